@@ -1,0 +1,113 @@
+#ifndef PLATFORM_WIN32_INCLUDE_WINDOWS_H_
+#define PLATFORM_WIN32_INCLUDE_WINDOWS_H_
+
+// The part of the Windows API that the plugin and its tests use, for builds
+// off Windows, with the sizes and layouts of x64 Windows.
+
+#include <cstddef>
+#include <cstdint>
+
+#define WINAPI
+
+typedef int BOOL;
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint16_t USHORT;
+typedef int32_t LONG;
+typedef uint32_t UINT;
+typedef uint32_t DWORD;
+typedef UINT* PUINT;
+typedef int64_t LONG_PTR;
+typedef uint64_t UINT_PTR;
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
+typedef void* PVOID;
+typedef void* LPVOID;
+typedef void* HANDLE;
+typedef PVOID HDEVNOTIFY;
+// A UTF-16 code unit, unlike Linux's 32-bit wchar_t.
+typedef char16_t WCHAR;
+typedef struct HWND__* HWND;
+
+#define TRUE 1
+#define FALSE 0
+
+typedef struct _GUID {
+  uint32_t Data1;
+  uint16_t Data2;
+  uint16_t Data3;
+  uint8_t Data4[8];
+} GUID;
+
+// Window messages.
+#define WM_ACTIVATE 0x0006
+#define WM_SIZE 0x0005
+#define WM_PAINT 0x000F
+#define WM_TIMER 0x0113
+#define WM_MOUSEMOVE 0x0200
+#define WM_DEVICECHANGE 0x0219
+
+// wParam of WM_ACTIVATE.
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
+// Error codes.
+#define ERROR_SUCCESS 0L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_INVALID_FLAGS 1004L
+#define ERROR_NOACCESS 998L
+
+// Raw input devices.
+#define RIM_TYPEMOUSE 0
+#define RIM_TYPEKEYBOARD 1
+#define RIM_TYPEHID 2
+
+typedef struct tagRAWINPUTDEVICELIST {
+  HANDLE hDevice;
+  DWORD dwType;
+} RAWINPUTDEVICELIST, *PRAWINPUTDEVICELIST;
+
+// Flags of RegisterDeviceNotificationW.
+#define DEVICE_NOTIFY_WINDOW_HANDLE 0x00000000
+#define DEVICE_NOTIFY_SERVICE_HANDLE 0x00000001
+#define DEVICE_NOTIFY_ALL_INTERFACE_CLASSES 0x00000004
+
+static_assert(sizeof(WCHAR) == 2, "WCHAR is a UTF-16 code unit");
+static_assert(sizeof(WPARAM) == 8 && sizeof(LPARAM) == 8 &&
+                  sizeof(LRESULT) == 8,
+              "message parameters are pointer-sized");
+static_assert(sizeof(GUID) == 16, "GUID is 16 bytes");
+static_assert(sizeof(RAWINPUTDEVICELIST) == 16,
+              "RAWINPUTDEVICELIST is 16 bytes on x64");
+
+extern "C" {
+
+// Returns the calling thread's last error code.
+DWORD WINAPI GetLastError();
+
+// Sets the calling thread's last error code.
+void WINAPI SetLastError(DWORD error_code);
+
+// Lists the attached raw input devices; with a null list, stores their number
+// in `*device_count` and returns 0. Returns (UINT)-1 on failure.
+UINT WINAPI GetRawInputDeviceList(PRAWINPUTDEVICELIST raw_input_device_list,
+                                  PUINT device_count,
+                                  UINT size);
+
+// Asks for WM_DEVICECHANGE messages to `recipient` for the devices that
+// `notification_filter` selects. Returns null on failure.
+HDEVNOTIFY WINAPI RegisterDeviceNotificationW(HANDLE recipient,
+                                              LPVOID notification_filter,
+                                              DWORD flags);
+
+// Withdraws a registration made with RegisterDeviceNotificationW.
+BOOL WINAPI UnregisterDeviceNotification(HDEVNOTIFY handle);
+
+}  // extern "C"
+
+#endif  // PLATFORM_WIN32_INCLUDE_WINDOWS_H_
