@@ -1,0 +1,37 @@
+#include <windows.h>
+
+#include <new>
+#include <utility>
+
+#include "channel_names.h"
+#include "sorvane_plugin.h"
+
+namespace sorvane {
+
+void SorvanePlugin::HandleMethodCall(
+    const flutter::MethodCall<flutter::EncodableValue>& call,
+    std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result) {
+  if (call.method_name() != kGetDevicesCountMethod) {
+    result->NotImplemented();
+    return;
+  }
+  try {
+    UINT device_count = 0;
+    if (GetRawInputDeviceList(nullptr, &device_count,
+                              sizeof(RAWINPUTDEVICELIST)) ==
+        static_cast<UINT>(-1)) {
+      const DWORD error_code = GetLastError();
+      result->Error(kDeviceListUnavailableError, kDeviceListUnavailableMessage,
+                    flutter::EncodableValue(static_cast<int32_t>(error_code)));
+      return;
+    }
+    result->Success(
+        flutter::EncodableValue(static_cast<int32_t>(device_count)));
+  } catch (const std::bad_alloc&) {
+    // Out of memory the reply cannot be encoded; the empty reply needs none,
+    // and it still leaves no call unanswered.
+    result->NotImplemented();
+  }
+}
+
+}  // namespace sorvane

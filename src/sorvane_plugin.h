@@ -1,0 +1,59 @@
+#ifndef SRC_SORVANE_PLUGIN_H_
+#define SRC_SORVANE_PLUGIN_H_
+
+#include <flutter/encodable_value.h>
+#include <flutter/method_call.h>
+#include <flutter/method_channel.h>
+#include <flutter/method_result.h>
+#include <flutter/plugin_registrar_windows.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace sorvane {
+
+// The plugin of one engine: it answers device-count requests on its channel
+// and forwards the device changes its top-level window is told of.
+class SorvanePlugin : public flutter::Plugin {
+ public:
+  // Creates a plugin on `registrar` and hands it to the registrar, which owns
+  // it from then on.
+  static void RegisterWithRegistrar(flutter::PluginRegistrarWindows* registrar);
+
+  // Opens the channel, then hooks the registrar's top-level window, so that
+  // no window message can find the channel missing.
+  explicit SorvanePlugin(flutter::PluginRegistrarWindows* registrar);
+
+  // Unhooks the top-level window, then closes the channel. The method-call
+  // handler stays with the messenger, which the registrar destroys next.
+  ~SorvanePlugin() override;
+
+  SorvanePlugin(const SorvanePlugin&) = delete;
+  SorvanePlugin& operator=(const SorvanePlugin&) = delete;
+
+ private:
+  // Called for each method call from the Dart side; replies exactly once.
+  void HandleMethodCall(
+      const flutter::MethodCall<flutter::EncodableValue>& call,
+      std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result);
+
+  // Called for each message of the top-level window. Registers for device
+  // notifications on the first WM_ACTIVATE and forwards device arrivals and
+  // removals. Returns no result, so the message goes on to later handlers.
+  std::optional<LRESULT> HandleWindowProc(HWND window, UINT message,
+                                          WPARAM wparam, LPARAM lparam);
+
+  // Invokes `method` on the Dart side with `device_type`, asking no reply.
+  void SendDeviceChange(const char* method, DWORD device_type);
+
+  std::unique_ptr<flutter::MethodChannel<flutter::EncodableValue>> channel;
+  flutter::PluginRegistrarWindows* registrar;
+  int32_t window_proc_id = -1;
+  bool device_notifications_registered = false;
+};
+
+}  // namespace sorvane
+
+#endif  // SRC_SORVANE_PLUGIN_H_
