@@ -16,7 +16,8 @@ namespace user32_simulation {
 // One call of RegisterDeviceNotificationW, as it was made.
 struct DeviceNotificationRegistration {
   HANDLE recipient = nullptr;
-  // The first 32 bytes at the filter pointer, zero-filled past a null filter.
+  // The first 32 bytes at the filter pointer, no more than its size field
+  // gives, zero-filled past them.
   std::array<uint8_t, 32> filter{};
   DWORD flags = 0;
 };

@@ -1,0 +1,91 @@
+#ifndef PLATFORM_EMBEDDING_SRC_ENGINE_OBJECTS_H_
+#define PLATFORM_EMBEDDING_SRC_ENGINE_OBJECTS_H_
+
+// The objects behind the embedding's opaque references, shared by the C
+// functions and the engine host. Everything here belongs to one engine; no
+// state is kept outside these objects.
+
+#include <flutter_windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../host/engine_host.h"
+
+// Writes `what` to stderr as one line and stops the process: the caller
+// broke a rule of the embedding, or the host cannot run.
+[[noreturn]] inline void AbortWithError(const char* what) {
+  std::fprintf(stderr, "flutter_windows: %s\n", what);
+  std::abort();
+}
+
+// A callback set on a channel, with the user data it is called with.
+struct MessageCallbackEntry {
+  FlutterDesktopMessageCallback callback = nullptr;
+  void* user_data = nullptr;
+};
+
+// The reply function of a message sent to the Dart side; null when the
+// message expects no reply or has had it.
+struct PendingReply {
+  FlutterDesktopBinaryReply reply = nullptr;
+  void* user_data = nullptr;
+};
+
+// A top-level window-procedure callback, with the user data it is called
+// with.
+struct WindowProcCallbackEntry {
+  FlutterDesktopWindowProcCallback callback = nullptr;
+  void* user_data = nullptr;
+};
+
+// A registrar's messenger. It lives while referenced; the engine holds one
+// reference until it destroys the registrar.
+struct FlutterDesktopMessenger {
+  size_t reference_count = 1;
+  // False once the engine has gone or has destroyed the registrar.
+  bool available = true;
+  // The engine's set of messengers alive; null once the engine is destroyed.
+  std::set<FlutterDesktopMessenger*>* live_messengers = nullptr;
+  // Callbacks by channel name.
+  std::map<std::string, MessageCallbackEntry, std::less<>> callbacks;
+  // The value of the next response handle; zero is never a handle.
+  uintptr_t next_response_handle = 1;
+  // Unanswered handles, each with where its reply goes: the delivery's
+  // reply while the delivery runs, null once it has returned.
+  std::map<const FlutterDesktopMessageResponseHandle*,
+           std::optional<std::vector<uint8_t>>*>
+      unanswered_handles;
+  // Replies given after their delivery had returned.
+  std::vector<std::vector<uint8_t>> late_replies;
+  // Messages sent to the Dart side, and beside each its reply function.
+  std::vector<engine_host::SentMessage> sent_messages;
+  std::vector<PendingReply> pending_replies;
+};
+
+// The engine's texture registrar; plugins here only pass it along.
+struct FlutterDesktopTextureRegistrar {};
+
+// The engine's view: its top-level window and the window's callbacks, in
+// registration order.
+struct FlutterDesktopView {
+  HWND window = nullptr;
+  std::vector<WindowProcCallbackEntry> window_proc_callbacks;
+};
+
+// One plugin's registrar on an engine.
+struct FlutterDesktopPluginRegistrar {
+  FlutterDesktopMessenger* messenger = nullptr;
+  FlutterDesktopView* view = nullptr;
+  FlutterDesktopTextureRegistrar* texture_registrar = nullptr;
+  FlutterDesktopOnPluginRegistrarDestroyed destruction_handler = nullptr;
+};
+
+#endif  // PLATFORM_EMBEDDING_SRC_ENGINE_OBJECTS_H_

@@ -1,0 +1,107 @@
+#include <flutter_messenger.h>
+
+#include <utility>
+
+#include "engine_objects.h"
+
+namespace {
+
+// Records a message to the Dart side; commits both records or neither.
+bool RecordSentMessage(FlutterDesktopMessengerRef messenger,
+                       const char* channel, const uint8_t* message,
+                       size_t message_size, PendingReply pending_reply) {
+  if (!messenger->available) {
+    return false;
+  }
+  engine_host::SentMessage sent{
+      channel, std::vector<uint8_t>(message, message + message_size),
+      pending_reply.reply != nullptr};
+  messenger->sent_messages.reserve(messenger->sent_messages.size() + 1);
+  messenger->pending_replies.reserve(messenger->pending_replies.size() + 1);
+  messenger->sent_messages.push_back(std::move(sent));
+  messenger->pending_replies.push_back(pending_reply);
+  return true;
+}
+
+}  // namespace
+
+bool FlutterDesktopMessengerSend(FlutterDesktopMessengerRef messenger,
+                                 const char* channel, const uint8_t* message,
+                                 const size_t message_size) {
+  return RecordSentMessage(messenger, channel, message, message_size, {});
+}
+
+bool FlutterDesktopMessengerSendWithReply(FlutterDesktopMessengerRef messenger,
+                                          const char* channel,
+                                          const uint8_t* message,
+                                          const size_t message_size,
+                                          const FlutterDesktopBinaryReply reply,
+                                          void* user_data) {
+  return RecordSentMessage(messenger, channel, message, message_size,
+                           {reply, user_data});
+}
+
+void FlutterDesktopMessengerSendResponse(
+    FlutterDesktopMessengerRef messenger,
+    const FlutterDesktopMessageResponseHandle* handle, const uint8_t* data,
+    size_t data_length) {
+  if (!messenger->available) {
+    return;
+  }
+  auto found = messenger->unanswered_handles.find(handle);
+  if (found == messenger->unanswered_handles.end()) {
+    AbortWithError(
+        "FlutterDesktopMessengerSendResponse got a response handle that was "
+        "already answered or never issued by this messenger");
+  }
+  std::vector<uint8_t> reply(data, data + data_length);
+  std::optional<std::vector<uint8_t>>* delivery_reply = found->second;
+  if (delivery_reply == nullptr) {
+    messenger->late_replies.push_back(std::move(reply));
+  } else {
+    *delivery_reply = std::move(reply);
+  }
+  messenger->unanswered_handles.erase(found);
+}
+
+void FlutterDesktopMessengerSetCallback(FlutterDesktopMessengerRef messenger,
+                                        const char* channel,
+                                        FlutterDesktopMessageCallback callback,
+                                        void* user_data) {
+  if (callback == nullptr) {
+    auto found = messenger->callbacks.find(channel);
+    if (found != messenger->callbacks.end()) {
+      messenger->callbacks.erase(found);
+    }
+    return;
+  }
+  messenger->callbacks.insert_or_assign(
+      channel, MessageCallbackEntry{callback, user_data});
+}
+
+FlutterDesktopMessengerRef FlutterDesktopMessengerAddRef(
+    FlutterDesktopMessengerRef messenger) {
+  ++messenger->reference_count;
+  return messenger;
+}
+
+void FlutterDesktopMessengerRelease(FlutterDesktopMessengerRef messenger) {
+  if (--messenger->reference_count > 0) {
+    return;
+  }
+  if (messenger->live_messengers != nullptr) {
+    messenger->live_messengers->erase(messenger);
+  }
+  delete messenger;
+}
+
+bool FlutterDesktopMessengerIsAvailable(FlutterDesktopMessengerRef messenger) {
+  return messenger->available;
+}
+
+FlutterDesktopMessengerRef FlutterDesktopMessengerLock(
+    FlutterDesktopMessengerRef messenger) {
+  return messenger;
+}
+
+void FlutterDesktopMessengerUnlock(FlutterDesktopMessengerRef) {}
