@@ -47,6 +47,8 @@ typedef struct _GUID {
 #define WM_TIMER 0x0113
 #define WM_MOUSEMOVE 0x0200
 #define WM_DEVICECHANGE 0x0219
+// The first message id free for an application's own use.
+#define WM_APP 0x8000
 
 // wParam of WM_ACTIVATE.
 #define WA_INACTIVE 0
