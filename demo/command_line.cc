@@ -1,0 +1,88 @@
+#include "command_line.h"
+
+#include "interactive_session.h"
+
+namespace sorvane_demo {
+
+namespace {
+
+// The help text before the interactive commands.
+constexpr char kUsage[] =
+    R"(Usage: sorvane_demo [--plugin PATH] [--interactive | --watch]
+       sorvane_demo --help
+
+Does with the sorvane plugin what a Flutter Windows application does: loads
+the plugin library at run time, looks up its export
+SorvanePluginRegisterWithRegistrar and calls it with a registrar of a
+stand-in engine. Prints every message on the channel "sorvane", decoded with
+the standard method codec and in hex, and the messages the window gets.
+
+Without --interactive or --watch it runs a short scripted session: a device
+count request, the window's first activation (the plugin registers for device
+notifications), a device arrival and a removal of device type 5, an unknown
+method, and teardown. It checks every reply against the channel contract and
+says what differed.
+
+Options:
+  --plugin PATH  load the plugin library at PATH; by default the demo loads
+                 )" SORVANE_PLUGIN_FILE_NAME
+    R"(, which the build puts next to it
+  --interactive  read commands from standard input, one a line:
+)";
+
+// The help text after the interactive commands.
+constexpr char kWatchAndExitStatus[] =
+    R"(  --watch        Windows only: show the window and run its message loop,
+                 printing the plugin's notifications as Windows announces
+                 devices (plug in a USB mouse), until Ctrl+C or until the
+                 window is closed
+  --help         print this text
+
+Exit status: 0 when the session ran and every reply was as the contract says;
+1 when a reply differed; 2 for a bad command line, a library that does not
+load, or --watch off Windows.
+)";
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(int argument_count,
+                                            char** arguments,
+                                            std::string* error) {
+  CommandLine command_line;
+  bool mode_given = false;
+  for (int index = 1; index < argument_count; ++index) {
+    const std::string argument = arguments[index];
+    if (argument == "--plugin") {
+      if (index + 1 == argument_count) {
+        *error = "--plugin needs a PATH";
+        return std::nullopt;
+      }
+      command_line.plugin_path = arguments[++index];
+      continue;
+    }
+    Mode mode;
+    if (argument == "--interactive") {
+      mode = Mode::kInteractive;
+    } else if (argument == "--watch") {
+      mode = Mode::kWatch;
+    } else if (argument == "--help" || argument == "-h") {
+      mode = Mode::kHelp;
+    } else {
+      *error = "unknown argument \"" + argument + "\"";
+      return std::nullopt;
+    }
+    if (mode_given && mode != command_line.mode) {
+      *error = "--interactive, --watch and --help exclude each other";
+      return std::nullopt;
+    }
+    command_line.mode = mode;
+    mode_given = true;
+  }
+  return command_line;
+}
+
+std::string HelpText() {
+  return std::string(kUsage) + kInteractiveCommands + kWatchAndExitStatus;
+}
+
+}  // namespace sorvane_demo
