@@ -1,0 +1,63 @@
+#!/bin/bash
+# Installs what is missing, then builds and tests both trees: linux (native)
+# and windows (mingw-w64, run under Wine on a virtual display). Each step is a
+# function named in `steps`; add a step by adding both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+readonly packages=(
+  cmake ninja-build g++ googletest
+  g++-mingw-w64-x86-64-posix wine64 xvfb xauth
+)
+
+install_missing_packages() {
+  local missing=() package
+  for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+        grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  if ((${#missing[@]} == 0)); then
+    return
+  fi
+  local as_root=()
+  if ((EUID != 0)); then
+    as_root=(sudo)
+  fi
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build_linux() {
+  cmake --preset linux
+  cmake --build --preset linux
+}
+
+build_windows() {
+  cmake --preset windows
+  cmake --build --preset windows
+}
+
+test_linux() {
+  ctest --preset linux --parallel "$(nproc)"
+}
+
+# Windows programs create windows, which need a display.
+test_windows() {
+  xvfb-run -a ctest --preset windows --parallel "$(nproc)"
+}
+
+steps=(
+  install_missing_packages
+  build_linux
+  build_windows
+  test_linux
+  test_windows
+)
+
+for step in "${steps[@]}"; do
+  echo "=== ${step}"
+  "${step}"
+done
