@@ -10,24 +10,10 @@ readonly packages=(
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth
 )
 
-install_missing_packages() {
-  local missing=() package
-  for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
-        grep -q 'install ok installed'; then
-      missing+=("$package")
-    fi
-  done
-  if ((${#missing[@]} == 0)); then
-    return
-  fi
-  local as_root=()
-  if ((EUID != 0)); then
-    as_root=(sudo)
-  fi
-  "${as_root[@]}" apt-get update
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y --no-install-recommends "${missing[@]}"
+source scripts/install_missing_packages.sh
+
+install_packages() {
+  install_missing_packages "${packages[@]}"
 }
 
 build_linux() {
@@ -50,7 +36,7 @@ test_windows() {
 }
 
 steps=(
-  install_missing_packages
+  install_packages
   build_linux
   build_windows
   test_linux
