@@ -8,36 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace {
-
-// The size of the largest allocation made while `recording_allocations`.
-bool recording_allocations = false;
-size_t largest_allocation = 0;
-
-}  // namespace
-
-// Replaced for the whole program, so that a decode that believes a size
-// prefix shows up as an allocation of that size.
-void* operator new(size_t size) {
-  if (recording_allocations && size > largest_allocation) {
-    largest_allocation = size;
-  }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+#include "allocation_hooks.h"
 
 namespace {
 
@@ -244,11 +220,13 @@ class MalformedInputTest : public testing::TestWithParam<MalformedCase> {};
 TEST_P(MalformedInputTest, IsRejectedWithoutOversizedAllocation) {
   const MalformedCase& malformed_case = GetParam();
   bool decoded = true;
-  largest_allocation = 0;
-  recording_allocations = true;
-  EXPECT_NO_THROW(decoded =
-                      Decodes(malformed_case.decoder, malformed_case.bytes));
-  recording_allocations = false;
+  size_t largest_allocation = 0;
+  {
+    allocation_hooks::AllocationWatch watch;
+    EXPECT_NO_THROW(decoded =
+                        Decodes(malformed_case.decoder, malformed_case.bytes));
+    largest_allocation = watch.largest_allocation();
+  }
   EXPECT_FALSE(decoded);
   // Each value the input could hold takes at least one of its bytes.
   EXPECT_LE(largest_allocation,

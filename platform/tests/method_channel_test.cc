@@ -1,0 +1,318 @@
+#include <engine_host.h>
+#include <flutter/encodable_value.h>
+#include <flutter/method_call.h>
+#include <flutter/method_channel.h>
+#include <flutter/method_result.h>
+#include <flutter/plugin_registrar.h>
+#include <flutter/standard_method_codec.h>
+#include <flutter_messenger.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "allocation_hooks.h"
+
+namespace {
+
+using flutter::EncodableValue;
+using Bytes = std::vector<uint8_t>;
+
+const char kChannelName[] = "sorvane";
+
+// "get_devices_count" without arguments.
+const Bytes kGetDevicesCountCall = {0x07, 0x11, /* "get_devices_count" */ 0x67,
+                                    0x65, 0x74, 0x5f,
+                                    0x64, 0x65, 0x76,
+                                    0x69, 0x63, 0x65,
+                                    0x73, 0x5f, 0x63,
+                                    0x6f, 0x75, 0x6e,
+                                    0x74, 0x00 /* null */};
+
+// "device_added" with 5.
+const Bytes kDeviceAddedCall = {0x07, 0x0c, /* "device_added" */ 0x64,
+                                0x65, 0x76, 0x69,
+                                0x63, 0x65, 0x5f,
+                                0x61, 0x64, 0x64,
+                                0x65, 0x64, 0x03,
+                                0x05, 0x00, 0x00,
+                                0x00 /* 5 */};
+
+// Returns the bytes of a success reply carrying the int32 `value`.
+Bytes SuccessReplyBytes(uint8_t value) {
+  return {0x00, /* success */ 0x03, value, 0x00, 0x00, 0x00};
+}
+
+// Returns a handler that answers every call with success and `value`.
+flutter::MethodCallHandler<EncodableValue> ReplyWith(int32_t value) {
+  return
+      [value](const flutter::MethodCall<EncodableValue>&,
+              std::unique_ptr<flutter::MethodResult<EncodableValue>> result) {
+        result->Success(EncodableValue(value));
+      };
+}
+
+// What a result of an outgoing call was told.
+struct ReportedReply {
+  std::string kind;
+  EncodableValue value;
+};
+
+// Writes what it is told to a ReportedReply that outlives it.
+class ReportingResult : public flutter::MethodResult<EncodableValue> {
+ public:
+  explicit ReportingResult(ReportedReply* reported) : reported_(reported) {}
+
+ protected:
+  void SuccessInternal(const EncodableValue* result) override {
+    *reported_ = {"success", result ? *result : EncodableValue()};
+  }
+  void ErrorInternal(const std::string& code, const std::string&,
+                     const EncodableValue*) override {
+    *reported_ = {"error " + code, EncodableValue()};
+  }
+  void NotImplementedInternal() override {
+    *reported_ = {"not implemented", EncodableValue()};
+  }
+
+ private:
+  ReportedReply* reported_;
+};
+
+class MethodChannelTest : public testing::Test {
+ protected:
+  // Returns the reply the engine gets for `message` on the channel.
+  std::optional<Bytes> Deliver(const Bytes& message) {
+    return host.DeliverMessage(core_registrar, kChannelName, message);
+  }
+
+  engine_host::EngineHost host;
+  FlutterDesktopPluginRegistrarRef core_registrar = host.CreateRegistrar();
+  std::unique_ptr<flutter::PluginRegistrar> registrar =
+      std::make_unique<flutter::PluginRegistrar>(core_registrar);
+  flutter::MethodChannel<EncodableValue> channel{
+      registrar->messenger(), kChannelName,
+      &flutter::StandardMethodCodec::GetInstance()};
+  // The result a handler kept instead of replying.
+  std::unique_ptr<flutter::MethodResult<EncodableValue>> kept_result;
+};
+
+TEST_F(MethodChannelTest, HandlerGetsTheCallAndItsReplyReachesTheEngine) {
+  std::string method_name;
+  std::optional<EncodableValue> arguments;
+  channel.SetMethodCallHandler([&](const auto& call, auto result) {
+    method_name = call.method_name();
+    arguments = *call.arguments();
+    result->Success(EncodableValue(3));
+  });
+
+  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(3));
+  EXPECT_EQ(method_name, "get_devices_count");
+  EXPECT_EQ(arguments, EncodableValue());
+}
+
+TEST_F(MethodChannelTest, UndecodableMessageGetsTheEmptyReplyAndAnErrorLine) {
+  int handler_calls = 0;
+  channel.SetMethodCallHandler([&](const auto&, auto result) {
+    ++handler_calls;
+    result->Success();
+  });
+  const Bytes kUndecodable[] = {
+      {},
+      {0x03, 0x01, 0x00, 0x00, 0x00, /* 1 */ 0x00 /* null */},
+      {0x07, 0x05, 'g', 'e', 't' /* 3 of 5 bytes */},
+  };
+  for (const Bytes& message : kUndecodable) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Deliver(message), Bytes());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Unable to construct method call from message on channel "
+              "sorvane\n");
+  }
+  EXPECT_EQ(handler_calls, 0);
+}
+
+TEST_F(MethodChannelTest, ResultDestroyedWithoutReplyWarnsAndSendsNothing) {
+  channel.SetMethodCallHandler([](const auto&, auto) {});
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Deliver(kGetDevicesCountCall), std::nullopt);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Warning: Failed to respond to a message. This is a memory "
+            "leak.\n");
+  EXPECT_TRUE(host.late_replies(core_registrar).empty());
+}
+
+TEST_F(MethodChannelTest, SecondReplyIsDroppedWithAnErrorLine) {
+  channel.SetMethodCallHandler([](const auto&, auto result) {
+    result->Success(EncodableValue(3));
+    result->NotImplemented();
+  });
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(3));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Only one of Success, Error, or NotImplemented can be "
+            "called, and it can be called exactly once. Ignoring duplicate "
+            "result.\n");
+}
+
+TEST_F(MethodChannelTest, LateReplyReachesTheEngine) {
+  channel.SetMethodCallHandler(
+      [this](const auto&, auto result) { kept_result = std::move(result); });
+  EXPECT_EQ(Deliver(kGetDevicesCountCall), std::nullopt);
+
+  kept_result->Success(EncodableValue(3));
+  EXPECT_EQ(host.late_replies(core_registrar),
+            std::vector<Bytes>{SuccessReplyBytes(3)});
+}
+
+TEST_F(MethodChannelTest, ReplyAfterTheEngineHasGoneIsDroppedSilently) {
+  channel.SetMethodCallHandler(
+      [this](const auto&, auto result) { kept_result = std::move(result); });
+  Deliver(kGetDevicesCountCall);
+  host.ShutDownEngine();
+
+  testing::internal::CaptureStderr();
+  kept_result->Success(EncodableValue(3));
+  kept_result.reset();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(host.late_replies(core_registrar).empty());
+}
+
+TEST_F(MethodChannelTest, PendingReplyKeepsTheMessengerAliveUntilItIsGiven) {
+  channel.SetMethodCallHandler(
+      [this](const auto&, auto result) { kept_result = std::move(result); });
+  Deliver(kGetDevicesCountCall);
+  registrar.reset();
+  host.DestroyRegistrar(core_registrar);
+  EXPECT_EQ(host.messenger_count(), 1u);
+
+  testing::internal::CaptureStderr();
+  kept_result->Success(EncodableValue(3));
+  kept_result.reset();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(host.messenger_count(), 0u);
+}
+
+TEST_F(MethodChannelTest, NullHandlerUnbinds) {
+  channel.SetMethodCallHandler(ReplyWith(3));
+  ASSERT_TRUE(host.HasMessageCallback(core_registrar, kChannelName));
+
+  channel.SetMethodCallHandler(nullptr);
+  EXPECT_FALSE(host.HasMessageCallback(core_registrar, kChannelName));
+  EXPECT_EQ(Deliver(kGetDevicesCountCall), Bytes());
+}
+
+TEST_F(MethodChannelTest, DestroyingTheChannelKeepsItsHandler) {
+  {
+    flutter::MethodChannel<EncodableValue> short_lived(
+        registrar->messenger(), kChannelName,
+        &flutter::StandardMethodCodec::GetInstance());
+    short_lived.SetMethodCallHandler(ReplyWith(3));
+  }
+  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(3));
+}
+
+TEST_F(MethodChannelTest, NewHandlerReplacesTheOldOne) {
+  channel.SetMethodCallHandler(ReplyWith(1));
+  channel.SetMethodCallHandler(ReplyWith(2));
+  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(2));
+}
+
+TEST_F(MethodChannelTest, DestroyedMessengerUnbindsItsChannels) {
+  channel.SetMethodCallHandler(ReplyWith(3));
+  registrar.reset();
+  EXPECT_FALSE(host.HasMessageCallback(core_registrar, kChannelName));
+}
+
+TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
+  channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
+
+  const std::vector<engine_host::SentMessage>& sent =
+      host.sent_messages(core_registrar);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].channel, kChannelName);
+  EXPECT_EQ(sent[0].bytes, kDeviceAddedCall);
+  EXPECT_FALSE(sent[0].expects_reply);
+}
+
+TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {
+  struct ReplyCase {
+    Bytes reply;
+    std::string kind;
+    EncodableValue value;
+  };
+  const ReplyCase kReplies[] = {
+      {SuccessReplyBytes(3), "success", EncodableValue(3)},
+      {{}, "not implemented", EncodableValue()},
+      {{0x01, /* error */ 0x07, 0x03, 'b', 'a', 'd', /* "bad" */ 0x00,
+        /* no message */ 0x00 /* no details */},
+       "error bad",
+       EncodableValue()},
+  };
+  for (const ReplyCase& reply_case : kReplies) {
+    host.ClearSentMessages(core_registrar);
+    ReportedReply reported;
+    channel.InvokeMethod("get_devices_count", nullptr,
+                         std::make_unique<ReportingResult>(&reported));
+    const engine_host::SentMessage& sent =
+        host.sent_messages(core_registrar)[0];
+    EXPECT_EQ(sent.bytes, kGetDevicesCountCall);
+    EXPECT_TRUE(sent.expects_reply);
+
+    host.ReplyToSentMessage(core_registrar, 0, reply_case.reply);
+    EXPECT_EQ(reported.kind, reply_case.kind);
+    EXPECT_EQ(reported.value, reply_case.value);
+  }
+}
+
+TEST_F(MethodChannelTest, MalformedReplyReachesNoResultAndWritesALine) {
+  ReportedReply reported;
+  channel.InvokeMethod("get_devices_count", nullptr,
+                       std::make_unique<ReportingResult>(&reported));
+
+  testing::internal::CaptureStderr();
+  host.ReplyToSentMessage(core_registrar, 0, {0x00, 0x00, /* extra */ 0x00});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Unable to decode reply to method call on channel sorvane\n");
+  EXPECT_EQ(reported.kind, "");
+}
+
+TEST_F(MethodChannelTest, FailedRebindingKeepsAWorkingBinding) {
+  const flutter::MethodCallHandler<EncodableValue> replacement = ReplyWith(2);
+  for (size_t failing_allocation = 1;; ++failing_allocation) {
+    channel.SetMethodCallHandler(ReplyWith(1));
+    bool failed = allocation_hooks::ThrowsWhenAllocationFails(
+        failing_allocation, [&] { channel.SetMethodCallHandler(replacement); });
+    std::optional<Bytes> reply = Deliver(kGetDevicesCountCall);
+    if (!failed) {
+      EXPECT_EQ(reply, SuccessReplyBytes(2));
+      break;
+    }
+    EXPECT_TRUE(reply == SuccessReplyBytes(1) || reply == SuccessReplyBytes(2))
+        << "allocation " << failing_allocation;
+  }
+}
+
+TEST_F(MethodChannelTest, FailedFirstBindingLeavesNoneOrAWorkingOne) {
+  const flutter::MethodCallHandler<EncodableValue> handler = ReplyWith(2);
+  // Never unbound in between, so that a failure that left a trace shows in
+  // the binding that finally succeeds.
+  for (size_t failing_allocation = 1;; ++failing_allocation) {
+    bool failed = allocation_hooks::ThrowsWhenAllocationFails(
+        failing_allocation, [&] { channel.SetMethodCallHandler(handler); });
+    std::optional<Bytes> reply = Deliver(kGetDevicesCountCall);
+    if (!failed) {
+      EXPECT_EQ(reply, SuccessReplyBytes(2));
+      break;
+    }
+    EXPECT_TRUE(reply == Bytes() || reply == SuccessReplyBytes(2))
+        << "allocation " << failing_allocation;
+  }
+}
+
+}  // namespace
