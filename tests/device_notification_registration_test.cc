@@ -1,7 +1,8 @@
-#include <dbt.h>
 #include <gtest/gtest.h>
 #include <user32_simulation.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <dbt.h>
 
 #include <array>
 

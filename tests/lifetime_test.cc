@@ -1,6 +1,7 @@
-#include <dbt.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <dbt.h>
 
 #include "registered_plugin.h"
 
