@@ -8,7 +8,9 @@
 // registrars it creates, each with a messenger of its own; nothing is shared
 // between two hosts, or between two registrars of one host but the window.
 // Everything runs on the thread that created the host, as on the platform
-// thread of a Flutter application.
+// thread of a Flutter application. A registrar passed to a host must be one
+// of its registrars still alive; misuse of this kind, or answering a message
+// twice, is reported on stderr and aborts.
 //
 // On Windows the window is a real one (CreateWindowExW) whose window procedure
 // offers each message to the top-level delegates in the order of their
@@ -71,7 +73,8 @@ class ENGINE_HOST_EXPORT EngineHost {
 
   // Delivers `message` from the Dart side on `channel` of the registrar's
   // messenger. Returns the reply when one was given before delivery returned
-  // (an empty one when no callback is set on `channel`), or nullopt.
+  // (an empty one when no callback is set on `channel`), or nullopt. Once the
+  // messenger is unavailable nothing is delivered and the result is nullopt.
   std::optional<std::vector<uint8_t>> DeliverMessage(
       FlutterDesktopPluginRegistrarRef registrar,
       const std::string& channel,
