@@ -1,0 +1,129 @@
+// The standard codec's throughput on a large mixed payload, against copying
+// the same bytes.
+
+#include <benchmark/benchmark.h>
+#include <flutter/encodable_value.h>
+#include <flutter/standard_message_codec.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "figures.h"
+
+namespace sorvane_bench {
+namespace {
+
+using flutter::EncodableList;
+using flutter::EncodableMap;
+using flutter::EncodableValue;
+
+// The encoded size the payload reaches, at the least.
+constexpr size_t kPayloadSize = 1 << 20;
+
+// Returns the `index`-th record of the payload: a map of strings, integers,
+// doubles, typed lists and a nested list.
+EncodableValue Record(int32_t index) {
+  std::vector<int32_t> samples(16);
+  std::vector<double> weights(8);
+  std::vector<uint8_t> raw(40);
+  for (size_t position = 0; position < samples.size(); ++position) {
+    samples[position] = index * 31 + static_cast<int32_t>(position);
+  }
+  for (size_t position = 0; position < weights.size(); ++position) {
+    weights[position] = index / (position + 1.0);
+  }
+  for (size_t position = 0; position < raw.size(); ++position) {
+    raw[position] = static_cast<uint8_t>(index + position);
+  }
+  return EncodableValue(EncodableMap{
+      {EncodableValue("name"),
+       EncodableValue("device interface " + std::to_string(index))},
+      {EncodableValue("id"), EncodableValue(index)},
+      {EncodableValue("serial"), EncodableValue(int64_t{index} << 33)},
+      {EncodableValue("ratio"), EncodableValue(index / 7.0)},
+      {EncodableValue("samples"), EncodableValue(std::move(samples))},
+      {EncodableValue("weights"), EncodableValue(std::move(weights))},
+      {EncodableValue("raw"), EncodableValue(std::move(raw))},
+      {EncodableValue("tags"),
+       EncodableValue(EncodableList{EncodableValue("keyboard"),
+                                    EncodableValue(index % 2 == 0),
+                                    EncodableValue()})},
+  });
+}
+
+// Returns a list of records whose encoding takes kPayloadSize bytes or a
+// little more.
+EncodableValue Payload() {
+  const flutter::StandardMessageCodec& codec =
+      flutter::StandardMessageCodec::GetInstance();
+  const size_t record_size = codec.EncodeMessage(Record(0))->size();
+  EncodableList records;
+  for (size_t size = 0; size < kPayloadSize; size += record_size) {
+    records.push_back(Record(static_cast<int32_t>(records.size())));
+  }
+  return EncodableValue(std::move(records));
+}
+
+// Returns the encoding of Payload().
+const std::vector<uint8_t>& PayloadBytes() {
+  static const std::vector<uint8_t>* const bytes =
+      flutter::StandardMessageCodec::GetInstance()
+          .EncodeMessage(Payload())
+          .release();
+  return *bytes;
+}
+
+// Reports one operation on PayloadBytes() per iteration.
+void ReportPayloadOperations(benchmark::State& state,
+                             size_t allocations_before) {
+  ReportPerOperation(state, 1, allocations_before);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(PayloadBytes().size()));
+}
+
+// Encoding the payload.
+void BM_CodecEncode(benchmark::State& state) {
+  const flutter::StandardMessageCodec& codec =
+      flutter::StandardMessageCodec::GetInstance();
+  const EncodableValue payload = Payload();
+  const size_t allocations_before = AllocationCount();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(codec.EncodeMessage(payload));
+  }
+  ReportPayloadOperations(state, allocations_before);
+}
+BENCHMARK(BM_CodecEncode);
+
+// Decoding the payload.
+void BM_CodecDecode(benchmark::State& state) {
+  const flutter::StandardMessageCodec& codec =
+      flutter::StandardMessageCodec::GetInstance();
+  const std::vector<uint8_t>& bytes = PayloadBytes();
+  const size_t allocations_before = AllocationCount();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(codec.DecodeMessage(bytes));
+  }
+  ReportPayloadOperations(state, allocations_before);
+}
+BENCHMARK(BM_CodecDecode);
+
+// Copying the payload's bytes.
+void BM_Memcpy(benchmark::State& state) {
+  const std::vector<uint8_t>& bytes = PayloadBytes();
+  std::vector<uint8_t> copy(bytes.size());
+  const size_t allocations_before = AllocationCount();
+  for (auto _ : state) {
+    std::memcpy(copy.data(), bytes.data(), bytes.size());
+    benchmark::ClobberMemory();
+  }
+  ReportPayloadOperations(state, allocations_before);
+}
+BENCHMARK(BM_Memcpy);
+
+}  // namespace
+}  // namespace sorvane_bench

@@ -1,0 +1,88 @@
+#ifndef BENCH_FIGURES_H_
+#define BENCH_FIGURES_H_
+
+// Turns the benchmark runs into the program's figures: each figure is a ratio
+// of the median cost of an operation to the median cost of its floor, both
+// measured in the same run, with the heap allocations per operation.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvane_bench {
+
+// Reports that each iteration of `state` ran `operations_per_iteration`
+// operations, and the heap allocations made since the count was
+// `allocations_before`, per operation.
+void ReportPerOperation(benchmark::State& state,
+                        int64_t operations_per_iteration,
+                        size_t allocations_before);
+
+// The cost of an operation against the cost of its floor.
+struct CostFigure {
+  // What the figure measures, as printed.
+  const char* name;
+  // The benchmark of the operation.
+  const char* benchmark;
+  // The benchmark whose cost is subtracted from the operation's, or null.
+  const char* subtracted;
+  // The benchmark of the floor.
+  const char* floor;
+  // The highest ratio of the operation's time to the floor's that meets the
+  // goal.
+  double ratio_goal;
+  // The most allocations per operation that meet the goal, or none for a
+  // count that is only reported.
+  std::optional<double> allocation_goal;
+};
+
+// The throughput of an operation on bytes against that of its floor.
+struct ThroughputFigure {
+  // What the figure measures, as printed.
+  const char* name;
+  // The benchmark of the operation.
+  const char* benchmark;
+  // The benchmark of the floor.
+  const char* floor;
+};
+
+// Prints the usual table, and keeps the median of each benchmark's
+// repetitions for the figures.
+class FigureReporter : public benchmark::ConsoleReporter {
+ public:
+  // Prints `runs` and keeps their medians.
+  void ReportRuns(const std::vector<Run>& runs) override;
+
+  // Prints one line per figure; a figure whose benchmarks did not run says
+  // so.
+  void PrintFigures(const std::vector<CostFigure>& cost_figures,
+                    const std::vector<ThroughputFigure>& throughput_figures);
+
+ private:
+  // The median measurements of one benchmark.
+  struct Median {
+    double seconds_per_operation = 0;
+    double bytes_per_second = 0;
+    double allocations_per_operation = 0;
+  };
+
+  // Returns the median of `benchmark`, or null when it did not run.
+  const Median* Find(const char* benchmark) const;
+
+  // Prints `figure`.
+  void PrintFigure(const CostFigure& figure);
+
+  // Prints `figure`.
+  void PrintFigure(const ThroughputFigure& figure);
+
+  std::map<std::string, Median> medians_;
+};
+
+}  // namespace sorvane_bench
+
+#endif  // BENCH_FIGURES_H_
