@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -37,35 +38,32 @@ std::optional<DWORD> ParseDeviceType(const std::string& text) {
   return static_cast<DWORD>(value);
 }
 
+// Each command, with the argument it takes: empty for none.
+const std::map<std::string, std::string> kCommandArguments = {
+    {"count", ""},      {"call", "NAME"}, {"activate", ""}, {"arrive", "TYPE"},
+    {"remove", "TYPE"}, {"help", ""},     {"quit", ""},
+};
+
 // Runs one command line on `host`; returns false for "quit".
 bool RunCommand(DemoHost& host, const std::string& line) {
   std::istringstream words(line);
-  std::string command;
-  words >> command;
-  std::string argument;
-  words >> argument;
-  std::string extra;
-  words >> extra;
-  std::ostream& out = host.out();
-
-  const bool takes_argument =
-      command == "call" || command == "arrive" || command == "remove";
+  std::string command, argument, extra;
+  words >> command >> argument >> extra;
   if (command.empty()) {
     return true;
   }
-  if (command != "count" && command != "activate" && command != "help" &&
-      command != "quit" && !takes_argument) {
+  std::ostream& out = host.out();
+  const auto known = kCommandArguments.find(command);
+  if (known == kCommandArguments.end()) {
     out << "Unknown command \"" << command
         << "\"; type help for the commands.\n";
     return true;
   }
-  if (!extra.empty() || (!takes_argument && !argument.empty())) {
-    out << "Too many words: " << command << " takes "
-        << (takes_argument ? "one argument" : "no argument") << ".\n";
-    return true;
-  }
-  if (takes_argument && argument.empty()) {
-    out << command << " needs " << (command == "call" ? "NAME" : "TYPE")
+  const std::string& expected_argument = known->second;
+  if (argument.empty() != expected_argument.empty() || !extra.empty()) {
+    out << (expected_argument.empty()
+                ? command + " takes no argument"
+                : "Usage: " + command + " " + expected_argument)
         << "; type help for the commands.\n";
     return true;
   }

@@ -6,11 +6,11 @@
 #include <flutter/method_result.h>
 #include <flutter/standard_method_codec.h>
 
-#include <cstdio>
 #include <iomanip>
 #include <memory>
 #include <sstream>
 #include <type_traits>
+#include <variant>
 
 namespace sorvane_demo {
 
