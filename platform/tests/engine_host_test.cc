@@ -320,16 +320,21 @@ class TopLevelWindowProcTest : public EngineHostTest {
     return {result, offered};
   }
 
+  // Registers `first`'s callback, then `second`'s.
+  void RegisterFirstThenSecond() {
+    FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
+        registrar, BehaveInWindowProc<1>, &first);
+    FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
+        registrar, BehaveInWindowProc<2>, &second);
+  }
+
   std::vector<std::string> offered;
   WindowProcBehaviour first{"first", &offered, std::nullopt};
   WindowProcBehaviour second{"second", &offered, std::nullopt};
 };
 
 TEST_F(TopLevelWindowProcTest, OffersInRegistrationOrderUntilOneHandles) {
-  FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-      registrar, BehaveInWindowProc<1>, &first);
-  FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-      registrar, BehaveInWindowProc<2>, &second);
+  RegisterFirstThenSecond();
   EXPECT_EQ(host.top_level_delegate_count(), 2u);
 
   // Unhandled, the message gets the default window procedure's 0.
@@ -345,10 +350,7 @@ TEST_F(TopLevelWindowProcTest, OffersInRegistrationOrderUntilOneHandles) {
 
 TEST_F(TopLevelWindowProcTest, RegisteringAgainMovesToTheEndWithTheNewData) {
   WindowProcBehaviour first_again{"first again", &offered, 9, nullptr};
-  FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-      registrar, BehaveInWindowProc<1>, &first);
-  FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-      registrar, BehaveInWindowProc<2>, &second);
+  RegisterFirstThenSecond();
   FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
       registrar, BehaveInWindowProc<1>, &first_again);
 
@@ -358,10 +360,7 @@ TEST_F(TopLevelWindowProcTest, RegisteringAgainMovesToTheEndWithTheNewData) {
 
 TEST_F(TopLevelWindowProcTest, UnregisteringRemovesByFunction) {
   first.result = 7;
-  FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-      registrar, BehaveInWindowProc<1>, &first);
-  FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-      registrar, BehaveInWindowProc<2>, &second);
+  RegisterFirstThenSecond();
 
   FlutterDesktopPluginRegistrarUnregisterTopLevelWindowProcDelegate(
       registrar, BehaveInWindowProc<1>);
