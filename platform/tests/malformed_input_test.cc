@@ -61,26 +61,21 @@ bool Decodes(Decoder decoder, const std::vector<uint8_t>& bytes) {
   return false;
 }
 
-// Returns `count` list headers of one element each, around a null, so that
-// the null sits inside `count` lists.
-std::vector<uint8_t> NestedLists(int count) {
+// Returns `count` containers of one element, each opened by `header` and
+// holding the next, around a null.
+std::vector<uint8_t> Nested(int count, const std::vector<uint8_t>& header) {
   std::vector<uint8_t> bytes;
   for (int level = 0; level < count; ++level) {
-    bytes.insert(bytes.end(), {0x0C, 0x01 /* list of 1 */});
+    bytes.insert(bytes.end(), header.begin(), header.end());
   }
   bytes.push_back(0x00);
   return bytes;
 }
 
-// Returns `count` maps of one entry each, keyed by null, nested in values.
-std::vector<uint8_t> NestedMaps(int count) {
-  std::vector<uint8_t> bytes;
-  for (int level = 0; level < count; ++level) {
-    bytes.insert(bytes.end(), {0x0D, 0x01, /* map of 1 */ 0x00 /* key */});
-  }
-  bytes.push_back(0x00);
-  return bytes;
-}
+// Opens a list of one element.
+const std::vector<uint8_t> kListHeader = {0x0C, 0x01};
+// Opens a map of one entry and writes its null key.
+const std::vector<uint8_t> kMapHeader = {0x0D, 0x01, 0x00};
 
 struct MalformedCase {
   std::string name;
@@ -207,9 +202,9 @@ std::vector<MalformedCase> MalformedCases() {
        Decoder::kReplyEnvelope,
        {0x01, /* error */ 0x07, 0x01, 'e', /* "e" */ 0x01, 0x00}},
       {"lists_nested_past_the_limit", Decoder::kMessage,
-       NestedLists(kOnePastTheLimit)},
+       Nested(kOnePastTheLimit, kListHeader)},
       {"maps_nested_past_the_limit", Decoder::kMessage,
-       NestedMaps(kOnePastTheLimit)},
+       Nested(kOnePastTheLimit, kMapHeader)},
   };
   cases.insert(cases.end(), std::begin(kHandMade), std::end(kHandMade));
   return cases;
@@ -240,10 +235,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, MalformedInputTest,
                          });
 
 TEST(NestingLimitTest, AcceptsNestingAtTheLimit) {
-  EXPECT_TRUE(Decodes(Decoder::kMessage,
-                      NestedLists(StandardCodecSerializer::kMaxNestingDepth)));
-  EXPECT_TRUE(Decodes(Decoder::kMessage,
-                      NestedMaps(StandardCodecSerializer::kMaxNestingDepth)));
+  EXPECT_TRUE(
+      Decodes(Decoder::kMessage,
+              Nested(StandardCodecSerializer::kMaxNestingDepth, kListHeader)));
+  EXPECT_TRUE(
+      Decodes(Decoder::kMessage,
+              Nested(StandardCodecSerializer::kMaxNestingDepth, kMapHeader)));
 }
 
 TEST(ValidMessagesTest, AreAcceptedWhole) {

@@ -282,36 +282,27 @@ TEST_F(MethodChannelTest, MalformedReplyReachesNoResultAndWritesALine) {
   EXPECT_EQ(reported.kind, "");
 }
 
-TEST_F(MethodChannelTest, FailedRebindingKeepsAWorkingBinding) {
-  const flutter::MethodCallHandler<EncodableValue> replacement = ReplyWith(2);
-  for (size_t failing_allocation = 1;; ++failing_allocation) {
-    channel.SetMethodCallHandler(ReplyWith(1));
-    bool failed = allocation_hooks::ThrowsWhenAllocationFails(
-        failing_allocation, [&] { channel.SetMethodCallHandler(replacement); });
-    std::optional<Bytes> reply = Deliver(kGetDevicesCountCall);
-    if (!failed) {
-      EXPECT_EQ(reply, SuccessReplyBytes(2));
-      break;
-    }
-    EXPECT_TRUE(reply == SuccessReplyBytes(1) || reply == SuccessReplyBytes(2))
-        << "allocation " << failing_allocation;
-  }
-}
-
-TEST_F(MethodChannelTest, FailedFirstBindingLeavesNoneOrAWorkingOne) {
+TEST_F(MethodChannelTest, FailedBindingLeavesTheOldOneOrTheNewOne) {
   const flutter::MethodCallHandler<EncodableValue> handler = ReplyWith(2);
-  // Never unbound in between, so that a failure that left a trace shows in
-  // the binding that finally succeeds.
-  for (size_t failing_allocation = 1;; ++failing_allocation) {
-    bool failed = allocation_hooks::ThrowsWhenAllocationFails(
-        failing_allocation, [&] { channel.SetMethodCallHandler(handler); });
-    std::optional<Bytes> reply = Deliver(kGetDevicesCountCall);
-    if (!failed) {
-      EXPECT_EQ(reply, SuccessReplyBytes(2));
-      break;
+  for (bool with_old_binding : {false, true}) {
+    // The reply when only the old binding, if any, is left.
+    const Bytes old_reply = with_old_binding ? SuccessReplyBytes(1) : Bytes();
+    // Never unbound in between, so that a failure that left a trace shows in
+    // the binding that finally succeeds.
+    for (size_t failing_allocation = 1;; ++failing_allocation) {
+      if (with_old_binding) {
+        channel.SetMethodCallHandler(ReplyWith(1));
+      }
+      bool failed = allocation_hooks::ThrowsWhenAllocationFails(
+          failing_allocation, [&] { channel.SetMethodCallHandler(handler); });
+      std::optional<Bytes> reply = Deliver(kGetDevicesCountCall);
+      if (!failed) {
+        EXPECT_EQ(reply, SuccessReplyBytes(2));
+        break;
+      }
+      EXPECT_TRUE(reply == old_reply || reply == SuccessReplyBytes(2))
+          << "allocation " << failing_allocation;
     }
-    EXPECT_TRUE(reply == Bytes() || reply == SuccessReplyBytes(2))
-        << "allocation " << failing_allocation;
   }
 }
 

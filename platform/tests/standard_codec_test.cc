@@ -194,19 +194,17 @@ const double kOneAndAHalf = 1.5;
 const std::vector<uint8_t> kOneAndAHalfBytes = {0x00, 0x00, 0x00, 0x00,
                                                 0x00, 0x00, 0xF8, 0x3F};
 
-// A list of a string of `length` bytes and 1.5, whose double needs
-// `(3 - length) % 8` bytes of padding.
-EncodableValue StringThenDouble(size_t length) {
-  return EncodableList{EncodableValue(std::string(length, 'a')), kOneAndAHalf};
-}
-
-// The bytes of StringThenDouble(length).
-std::vector<uint8_t> StringThenDoubleBytes(size_t length, size_t padding) {
-  return Join({{0x0C, 0x02, /* list of 2 */ 0x07, static_cast<uint8_t>(length)},
-               Repeated(length, 'a'),
-               {0x06},
-               Repeated(padding, 0x00),
-               kOneAndAHalfBytes});
+// Returns the case of a list of a string of `length` bytes and 1.5, whose
+// double then needs `padding` bytes.
+CodecCase DoubleAfterString(size_t length, size_t padding) {
+  return {
+      "double_padded_" + std::to_string(padding),
+      EncodableList{EncodableValue(std::string(length, 'a')), kOneAndAHalf},
+      Join({{0x0C, 0x02, /* list of 2 */ 0x07, static_cast<uint8_t>(length)},
+            Repeated(length, 'a'),
+            {0x06},
+            Repeated(padding, 0x00),
+            kOneAndAHalfBytes})};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,24 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
             EncodableValue(std::numeric_limits<double>::infinity()),
             {0x06, /* padding */ 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
              /* infinity */ 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x7F}},
-        // Doubles after strings of 3, 2, 1, 0, 7, 6, 5 and 4 bytes need 0
-        // to 7 bytes of padding.
-        CodecCase{"double_padded_0", StringThenDouble(3),
-                  StringThenDoubleBytes(3, 0)},
-        CodecCase{"double_padded_1", StringThenDouble(2),
-                  StringThenDoubleBytes(2, 1)},
-        CodecCase{"double_padded_2", StringThenDouble(1),
-                  StringThenDoubleBytes(1, 2)},
-        CodecCase{"double_padded_3", StringThenDouble(0),
-                  StringThenDoubleBytes(0, 3)},
-        CodecCase{"double_padded_4", StringThenDouble(7),
-                  StringThenDoubleBytes(7, 4)},
-        CodecCase{"double_padded_5", StringThenDouble(6),
-                  StringThenDoubleBytes(6, 5)},
-        CodecCase{"double_padded_6", StringThenDouble(5),
-                  StringThenDoubleBytes(5, 6)},
-        CodecCase{"double_padded_7", StringThenDouble(4),
-                  StringThenDoubleBytes(4, 7)},
+        // Each string length leaves the double its own padding.
+        DoubleAfterString(3, 0), DoubleAfterString(2, 1),
+        DoubleAfterString(1, 2), DoubleAfterString(0, 3),
+        DoubleAfterString(7, 4), DoubleAfterString(6, 5),
+        DoubleAfterString(5, 6), DoubleAfterString(4, 7),
         // Strings and the size boundaries.
         CodecCase{"string_empty", EncodableValue(""), {0x07, 0x00}},
         CodecCase{"string_utf8",

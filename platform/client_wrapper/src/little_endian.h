@@ -4,36 +4,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace flutter {
 
-// The unsigned integer type of `Size` bytes.
-template <size_t Size>
-struct UnsignedOfSize;
-template <>
-struct UnsignedOfSize<1> {
-  using type = uint8_t;
-};
-template <>
-struct UnsignedOfSize<2> {
-  using type = uint16_t;
-};
-template <>
-struct UnsignedOfSize<4> {
-  using type = uint32_t;
-};
-template <>
-struct UnsignedOfSize<8> {
-  using type = uint64_t;
-};
-
 // The unsigned integer type that holds the bits of a Number.
 template <typename Number>
-using BitsOf = typename UnsignedOfSize<sizeof(Number)>::type;
+using BitsOf = std::conditional_t<
+    sizeof(Number) == 1, uint8_t,
+    std::conditional_t<
+        sizeof(Number) == 2, uint16_t,
+        std::conditional_t<sizeof(Number) == 4, uint32_t, uint64_t>>>;
 
 // Returns the number stored at `bytes`, least significant byte first.
 template <typename Number>
 Number LoadLittleEndian(const uint8_t* bytes) {
+  static_assert(sizeof(BitsOf<Number>) == sizeof(Number), "a plain number");
   BitsOf<Number> bits = 0;
   for (size_t index = sizeof(Number); index > 0; --index) {
     bits =
@@ -47,6 +33,7 @@ Number LoadLittleEndian(const uint8_t* bytes) {
 // Stores `number` at `bytes`, least significant byte first.
 template <typename Number>
 void StoreLittleEndian(Number number, uint8_t* bytes) {
+  static_assert(sizeof(BitsOf<Number>) == sizeof(Number), "a plain number");
   BitsOf<Number> bits;
   std::memcpy(&bits, &number, sizeof(Number));
   for (size_t index = 0; index < sizeof(Number); ++index) {
