@@ -55,9 +55,7 @@ std::unique_ptr<std::vector<uint8_t>>
 StandardMethodCodec::EncodeMethodCallInternal(
     const MethodCall<EncodableValue>& method_call) const {
   auto bytes = std::make_unique<std::vector<uint8_t>>();
-  ByteBufferWriter writer(bytes.get());
-  WriteString(method_call.method_name(), &writer);
-  bool encoded = WriteOptionalValue(method_call.arguments(), &writer);
+  bool encoded = EncodeMethodCallInto(method_call, bytes.get());
   return EncodedOrNull(encoded, std::move(bytes));
 }
 
@@ -65,10 +63,25 @@ std::unique_ptr<std::vector<uint8_t>>
 StandardMethodCodec::EncodeSuccessEnvelopeInternal(
     const EncodableValue* result) const {
   auto bytes = std::make_unique<std::vector<uint8_t>>();
-  ByteBufferWriter writer(bytes.get());
-  writer.WriteByte(kSuccessEnvelope);
-  bool encoded = WriteOptionalValue(result, &writer);
+  bool encoded = EncodeSuccessEnvelopeInto(result, bytes.get());
   return EncodedOrNull(encoded, std::move(bytes));
+}
+
+bool StandardMethodCodec::EncodeMethodCallInto(
+    const MethodCall<EncodableValue>& method_call,
+    std::vector<uint8_t>* message) const {
+  message->clear();
+  ByteBufferWriter writer(message);
+  WriteString(method_call.method_name(), &writer);
+  return WriteOptionalValue(method_call.arguments(), &writer);
+}
+
+bool StandardMethodCodec::EncodeSuccessEnvelopeInto(
+    const EncodableValue* result, std::vector<uint8_t>* envelope) const {
+  envelope->clear();
+  ByteBufferWriter writer(envelope);
+  writer.WriteByte(kSuccessEnvelope);
+  return WriteOptionalValue(result, &writer);
 }
 
 std::unique_ptr<std::vector<uint8_t>>

@@ -50,8 +50,10 @@ class EngineMethodResult : public MethodResult<T> {
  protected:
   // Sends a success reply; a value that does not encode gets the empty reply.
   void SuccessInternal(const T* result) override {
+    std::vector<uint8_t> envelope;
     reply_manager_.SendResponseData(
-        codec_->EncodeSuccessEnvelope(result).get());
+        codec_->EncodeSuccessEnvelopeInto(result, &envelope) ? &envelope
+                                                             : nullptr);
   }
 
   // Sends an error reply; details that do not encode get the empty reply.

@@ -46,15 +46,14 @@ class MethodChannel {
   void InvokeMethod(const std::string& method, std::unique_ptr<T> arguments,
                     std::unique_ptr<MethodResult<T>> result = nullptr) {
     MethodCall<T> method_call(method, std::move(arguments));
-    std::unique_ptr<std::vector<uint8_t>> message =
-        codec_->EncodeMethodCall(method_call);
-    if (!message) {
+    std::vector<uint8_t> message;
+    if (!codec_->EncodeMethodCallInto(method_call, &message)) {
       std::cerr << "Unable to encode method call on channel " << name_
                 << std::endl;
       return;
     }
     if (!result) {
-      messenger_->Send(name_, message->data(), message->size());
+      messenger_->Send(name_, message.data(), message.size());
       return;
     }
     // Shared, because a BinaryReply must be copyable.
@@ -67,7 +66,7 @@ class MethodChannel {
                   << std::endl;
       }
     };
-    messenger_->Send(name_, message->data(), message->size(), std::move(reply));
+    messenger_->Send(name_, message.data(), message.size(), std::move(reply));
   }
 
   // Makes `handler` receive the method calls on this channel, replacing any

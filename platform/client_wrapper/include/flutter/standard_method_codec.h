@@ -37,6 +37,14 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
   std::unique_ptr<std::vector<uint8_t>> EncodeSuccessEnvelopeInternal(
       const EncodableValue* result) const override;
 
+  // Writes the name, then the arguments, into `*message`.
+  bool EncodeMethodCallInto(const MethodCall<EncodableValue>& method_call,
+                            std::vector<uint8_t>* message) const override;
+
+  // Writes byte 0, then the result, into `*envelope`.
+  bool EncodeSuccessEnvelopeInto(const EncodableValue* result,
+                                 std::vector<uint8_t>* envelope) const override;
+
   // Returns byte 1, the code, the message (null when empty), then the
   // details (null when there are none).
   std::unique_ptr<std::vector<uint8_t>> EncodeErrorEnvelopeInternal(
