@@ -29,9 +29,9 @@ class DeliveryScope {
   // Sends a later reply to `handle` to the late replies, then drops the
   // reference.
   ~DeliveryScope() {
-    auto found = messenger_->unanswered_handles.find(handle_);
+    auto found = FindUnansweredHandle(messenger_, handle_);
     if (found != messenger_->unanswered_handles.end()) {
-      found->second = nullptr;
+      found->reply = nullptr;
     }
     FlutterDesktopMessengerRelease(messenger_);
   }
@@ -226,7 +226,7 @@ std::optional<std::vector<uint8_t>> EngineHost::DeliverMessage(
       reinterpret_cast<const FlutterDesktopMessageResponseHandle*>(
           messenger->next_response_handle);
   std::optional<std::vector<uint8_t>> reply;
-  messenger->unanswered_handles.emplace(handle, &reply);
+  messenger->unanswered_handles.push_back({handle, &reply});
   ++messenger->next_response_handle;
   DeliveryScope scope(messenger, handle);
   const FlutterDesktopMessage delivered{sizeof(FlutterDesktopMessage),

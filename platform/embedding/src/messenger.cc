@@ -48,14 +48,14 @@ void FlutterDesktopMessengerSendResponse(
   if (!messenger->available) {
     return;
   }
-  auto found = messenger->unanswered_handles.find(handle);
+  auto found = FindUnansweredHandle(messenger, handle);
   if (found == messenger->unanswered_handles.end()) {
     AbortWithError(
         "FlutterDesktopMessengerSendResponse got a response handle that was "
         "already answered or never issued by this messenger");
   }
   std::vector<uint8_t> reply(data, data + data_length);
-  std::optional<std::vector<uint8_t>>* delivery_reply = found->second;
+  std::optional<std::vector<uint8_t>>* delivery_reply = found->reply;
   if (delivery_reply == nullptr) {
     messenger->late_replies.push_back(std::move(reply));
   } else {
