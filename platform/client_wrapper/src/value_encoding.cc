@@ -35,6 +35,8 @@ constexpr uint8_t kSize16Marker = 254;
 // The first byte of a size held in the 32 bits that follow it.
 constexpr uint8_t kSize32Marker = 255;
 
+// Writes a size in one, three or five bytes. Channel messages stay far
+// below 4 GiB, the most that five bytes hold.
 void WriteSize(size_t size, ByteBufferWriter* writer) {
   if (size < kSize16Marker) {
     writer->WriteByte(static_cast<uint8_t>(size));
@@ -47,6 +49,7 @@ void WriteSize(size_t size, ByteBufferWriter* writer) {
   }
 }
 
+// Reads a size written by WriteSize.
 bool ReadSize(ByteBufferReader* reader, size_t* size) {
   uint8_t first_byte;
   if (!reader->ReadLittleEndian(&first_byte)) {
@@ -70,17 +73,6 @@ bool ReadSize(ByteBufferReader* reader, size_t* size) {
   }
   *size = size32;
   return true;
-}
-
-template <typename Element>
-void WriteTypedList(uint8_t type, const std::vector<Element>& list,
-                    ByteBufferWriter* writer) {
-  writer->WriteByte(type);
-  WriteSize(list.size(), writer);
-  writer->WriteAlignment(sizeof(Element));
-  for (Element element : list) {
-    writer->WriteLittleEndian(element);
-  }
 }
 
 // Writes each alternative of a value; false for a custom value.
@@ -154,7 +146,12 @@ class ValueWriter {
 
   template <typename Element>
   bool WriteList(uint8_t type, const std::vector<Element>& list) {
-    WriteTypedList(type, list, writer_);
+    writer_->WriteByte(type);
+    WriteSize(list.size(), writer_);
+    writer_->WriteAlignment(sizeof(Element));
+    for (Element element : list) {
+      writer_->WriteLittleEndian(element);
+    }
     return true;
   }
 
@@ -162,7 +159,7 @@ class ValueWriter {
 };
 
 // Reads a typed list, checking that its elements fit in what remains
-// before allocating them.
+// before allocating them; the division keeps the product from overflowing.
 template <typename Element>
 bool ReadTypedList(ByteBufferReader* reader, EncodableValue* value) {
   size_t count;
@@ -180,6 +177,7 @@ bool ReadTypedList(ByteBufferReader* reader, EncodableValue* value) {
   return true;
 }
 
+// Reads one value inside `enclosing_containers` lists and maps.
 bool ReadValueAtDepth(ByteBufferReader* reader, int enclosing_containers,
                       EncodableValue* value);
 
@@ -235,7 +233,6 @@ bool ReadNumber(ByteBufferReader* reader, EncodableValue* value) {
   return true;
 }
 
-// Reads one value inside `enclosing_containers` lists and maps.
 bool ReadValueAtDepth(ByteBufferReader* reader, int enclosing_containers,
                       EncodableValue* value) {
   uint8_t type;
