@@ -51,10 +51,13 @@ struct ThroughputFigure {
   const char* floor;
 };
 
-// Prints the usual table, and keeps the median of each benchmark's
-// repetitions for the figures.
+// Prints the usual table, without colors so that logs read plainly, and
+// keeps the median of each benchmark's repetitions for the figures.
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
+  // Creates a reporter that prints to standard output.
+  FigureReporter() : ConsoleReporter(OO_Tabular) {}
+
   // Prints `runs` and keeps their medians.
   void ReportRuns(const std::vector<Run>& runs) override;
 

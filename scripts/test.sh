@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# libbenchmark-dev, so that the linux tree builds the benchmarks too.
 readonly packages=(
-  cmake ninja-build g++ googletest
+  cmake ninja-build g++ googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth
 )
 
