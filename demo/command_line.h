@@ -8,10 +8,20 @@
 namespace sorvane_demo {
 
 // What the demo is asked to do.
-enum class Mode { kScripted, kInteractive, kWatch, kHelp };
+enum class Mode {
+  // Shows every behaviour once and checks the replies.
+  kScripted,
+  // Runs the commands read from standard input.
+  kInteractive,
+  // Runs the real window's message loop; Windows only.
+  kWatch,
+  // Prints the help text.
+  kHelp,
+};
 
 // The demo's command line.
 struct CommandLine {
+  // The session to run, or the help to print.
   Mode mode = Mode::kScripted;
   // The plugin library to load; the default one when empty.
   std::filesystem::path plugin_path;

@@ -57,8 +57,11 @@ class DemoHost {
   std::ostream& out() { return out_; }
 
  private:
+  // Where the messages are printed.
   std::ostream& out_;
+  // The engine, with the top-level window.
   engine_host::EngineHost engine_;
+  // The registrar the plugin registered with; null after DestroyRegistrar.
   FlutterDesktopPluginRegistrarRef registrar_;
 };
 

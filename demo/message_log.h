@@ -13,8 +13,9 @@ namespace sorvane_demo {
 // The bytes of one channel message.
 using Bytes = std::vector<uint8_t>;
 
-// Labels of the two directions on the channel.
+// The label of calls from the Dart side.
 inline constexpr char kDartToPlugin[] = "dart -> plugin";
+// The label of replies and calls from the plugin.
 inline constexpr char kPluginToDart[] = "plugin -> dart";
 
 // Returns a method call's bytes decoded, e.g. "device_added(5)".

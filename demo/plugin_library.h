@@ -44,7 +44,9 @@ class PluginLibrary {
   PluginLibrary(void* handle,
                 RegisterWithRegistrarFunction register_with_registrar);
 
+  // The loaded library: an HMODULE on Windows, dlopen's handle elsewhere.
   void* handle_;
+  // The library's SorvanePluginRegisterWithRegistrar.
   RegisterWithRegistrarFunction register_with_registrar_;
 };
 
