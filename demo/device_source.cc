@@ -9,9 +9,9 @@ namespace sorvane_demo {
 #ifdef _WIN32
 
 std::string SetUpDeviceSource() {
-  return "Windows: the device count is this machine's; the device events of "
-         "the session are messages the demo sends to the window (--watch "
-         "shows real ones).";
+  return "Windows: the device count and the device events of --watch are "
+         "this machine's; other device events are messages the demo sends "
+         "to the window.";
 }
 
 #else
