@@ -59,10 +59,12 @@ struct EngineHost::Engine {
   FlutterDesktopPluginRegistrar& Find(
       FlutterDesktopPluginRegistrarRef registrar) const;
 
-  // Offers a message to the window's callbacks in registration order and
-  // returns the result of the first that handles it.
-  std::optional<LRESULT> OfferWindowMessage(UINT message, WPARAM wparam,
-                                            LPARAM lparam);
+  // Offers a message to the window's callbacks in registration order.
+  // Returns whether one handled it, with its result in `*result`; a bool
+  // rather than an optional, whose empty value GCC returns through a byte store
+  // that the wider load after it cannot forward from.
+  bool OfferWindowMessage(UINT message, WPARAM wparam, LPARAM lparam,
+                          LRESULT* result);
 
 #ifdef _WIN32
   // The window procedure of the top-level window, whose GWLP_USERDATA is the
@@ -115,11 +117,10 @@ LRESULT CALLBACK EngineHost::Engine::WindowProcedure(HWND window, UINT message,
                                                      LPARAM lparam) {
   auto* engine =
       reinterpret_cast<Engine*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (engine != nullptr) {
-    if (std::optional<LRESULT> result =
-            engine->OfferWindowMessage(message, wparam, lparam)) {
-      return *result;
-    }
+  LRESULT result = 0;
+  if (engine != nullptr &&
+      engine->OfferWindowMessage(message, wparam, lparam, &result)) {
+    return result;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -143,19 +144,19 @@ FlutterDesktopPluginRegistrar& EngineHost::Engine::Find(
   AbortWithError("EngineHost got a registrar that is not alive on this host");
 }
 
-std::optional<LRESULT> EngineHost::Engine::OfferWindowMessage(UINT message,
-                                                              WPARAM wparam,
-                                                              LPARAM lparam) {
+bool EngineHost::Engine::OfferWindowMessage(UINT message, WPARAM wparam,
+                                            LPARAM lparam, LRESULT* result) {
   // By index and by copy: a callback may unregister callbacks while offered.
   for (size_t index = 0; index < view.window_proc_callbacks.size(); ++index) {
     const WindowProcCallbackEntry entry = view.window_proc_callbacks[index];
-    LRESULT result = 0;
+    LRESULT callback_result = 0;
     if (entry.callback(view.window, message, wparam, lparam, entry.user_data,
-                       &result)) {
-      return result;
+                       &callback_result)) {
+      *result = callback_result;
+      return true;
     }
   }
-  return std::nullopt;
+  return false;
 }
 
 EngineHost::EngineHost() : engine_(std::make_unique<Engine>()) {}
@@ -285,7 +286,9 @@ LRESULT EngineHost::SendWindowMessage(UINT message, WPARAM wparam,
 #ifdef _WIN32
   return SendMessageW(engine_->view.window, message, wparam, lparam);
 #else
-  return engine_->OfferWindowMessage(message, wparam, lparam).value_or(0);
+  LRESULT result = 0;
+  engine_->OfferWindowMessage(message, wparam, lparam, &result);
+  return result;
 #endif
 }
 
