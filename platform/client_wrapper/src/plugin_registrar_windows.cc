@@ -48,29 +48,25 @@ bool PluginRegistrarWindows::OnTopLevelWindowProc(HWND hwnd, UINT message,
                                                   WPARAM wparam, LPARAM lparam,
                                                   void* user_data,
                                                   LRESULT* result) {
-  std::optional<LRESULT> delegate_result =
-      static_cast<PluginRegistrarWindows*>(user_data)
-          ->CallTopLevelWindowProcDelegates(hwnd, message, wparam, lparam);
-  if (delegate_result) {
-    *result = *delegate_result;
-  }
-  return delegate_result.has_value();
+  return static_cast<PluginRegistrarWindows*>(user_data)
+      ->CallTopLevelWindowProcDelegates(hwnd, message, wparam, lparam, result);
 }
 
-std::optional<LRESULT> PluginRegistrarWindows::CallTopLevelWindowProcDelegates(
-    HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+bool PluginRegistrarWindows::CallTopLevelWindowProcDelegates(
+    HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
   // Looked up by id after each call, as a delegate may unregister others.
   for (auto entry = window_proc_delegates_.begin();
        entry != window_proc_delegates_.end();) {
     int proc_id = entry->first;
-    std::optional<LRESULT> result =
+    std::optional<LRESULT> delegate_result =
         entry->second(hwnd, message, wparam, lparam);
-    if (result) {
-      return result;
+    if (delegate_result) {
+      *result = *delegate_result;
+      return true;
     }
     entry = window_proc_delegates_.upper_bound(proc_id);
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace flutter
