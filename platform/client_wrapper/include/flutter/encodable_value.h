@@ -68,6 +68,10 @@ using EncodableValueVariant =
                  std::vector<int64_t>, std::vector<double>, EncodableList,
                  EncodableMap, CustomEncodableValue, std::vector<float>>;
 
+// Returns a negative number, zero or a positive number as `lhs` orders
+// before, together with or after `rhs`.
+inline int CompareValues(const EncodableValue& lhs, const EncodableValue& rhs);
+
 }  // namespace internal
 
 // A value of the standard codec. The default value is null.
@@ -104,9 +108,56 @@ class EncodableValue : public internal::EncodableValueVariant {
   // Returns whether `lhs` orders before `rhs`: by alternative first, then by
   // the values of the alternative.
   friend bool operator<(const EncodableValue& lhs, const EncodableValue& rhs) {
-    return static_cast<const super&>(lhs) < static_cast<const super&>(rhs);
+    return internal::CompareValues(lhs, rhs) < 0;
   }
 };
+
+namespace internal {
+
+// Returns the order of the first elements of `lhs` and `rhs` that `compare`
+// finds apart; when there are none, the shorter sequence orders first.
+template <typename Sequence, typename Compare>
+int CompareSequences(const Sequence& lhs, const Sequence& rhs,
+                     Compare compare) {
+  auto left = lhs.begin();
+  auto right = rhs.begin();
+  for (; left != lhs.end() && right != rhs.end(); ++left, ++right) {
+    if (const int order = compare(*left, *right); order != 0) {
+      return order;
+    }
+  }
+  return static_cast<int>(left != lhs.end()) -
+         static_cast<int>(right != rhs.end());
+}
+
+// Lists and maps are compared here, each pair of elements once: the
+// standard containers' operator< compares each pair twice, which takes time
+// exponential in the depth of nested lists and maps, such as the keys of a
+// decoded map.
+inline int CompareValues(const EncodableValue& lhs, const EncodableValue& rhs) {
+  if (lhs.index() == rhs.index()) {
+    if (const auto* list = std::get_if<EncodableList>(&lhs)) {
+      return CompareSequences(*list, std::get<EncodableList>(rhs),
+                              CompareValues);
+    }
+    if (const auto* map = std::get_if<EncodableMap>(&lhs)) {
+      return CompareSequences(
+          *map, std::get<EncodableMap>(rhs),
+          [](const auto& left_entry, const auto& right_entry) {
+            const int order =
+                CompareValues(left_entry.first, right_entry.first);
+            return order != 0
+                       ? order
+                       : CompareValues(left_entry.second, right_entry.second);
+          });
+    }
+  }
+  const EncodableValueVariant& left = lhs;
+  const EncodableValueVariant& right = rhs;
+  return left < right ? -1 : (right < left ? 1 : 0);
+}
+
+}  // namespace internal
 
 }  // namespace flutter
 
