@@ -15,9 +15,13 @@ constexpr uint8_t kSuccessEnvelope = 0;
 // The first byte of an error reply.
 constexpr uint8_t kErrorEnvelope = 1;
 
-// Appends `value`, or null when there is none.
+// Appends `value`, or null when there is none. Branches rather than picking
+// with ?:, which would copy `*value`, lists and maps and all.
 bool WriteOptionalValue(const EncodableValue* value, ByteBufferWriter* writer) {
-  return WriteValue(value ? *value : EncodableValue(), writer);
+  if (value == nullptr) {
+    return WriteValue(EncodableValue(), writer);
+  }
+  return WriteValue(*value, writer);
 }
 
 // Returns `bytes` when encoding succeeded, or null.
