@@ -16,8 +16,8 @@ namespace {
 // repetitions interleaved at random, so that a floor and its operation meet
 // the same disturbances, with their medians reported.
 const char* const kDefaultFlags[] = {
-    "--benchmark_repetitions=9",
-    "--benchmark_min_time=0.05",
+    "--benchmark_repetitions=15",
+    "--benchmark_min_time=0.1",
     "--benchmark_enable_random_interleaving=true",
     "--benchmark_display_aggregates_only=true",
 };
