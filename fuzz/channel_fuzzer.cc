@@ -1,0 +1,96 @@
+// Delivers any bytes on "sorvane" to a plugin registered through its
+// exported entry. The first byte sets what Windows reports: bit 7 makes the
+// device-list query fail with the error code in bits 0 to 6; otherwise those
+// bits are the number of attached devices. Every message must get exactly one
+// reply, before delivery returns, and that reply must be the empty one, the
+// count, or the error of a failed query; nothing else may cross the channel.
+
+#include <engine_host.h>
+#include <flutter/encodable_value.h>
+#include <flutter/standard_method_codec.h>
+#include <sorvane/sorvane_plugin.h>
+#include <user32_simulation.h>
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "fuzz_check.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using sorvane_fuzz::Check;
+
+// What Windows reports, as the first byte of an input gives it.
+struct SimulatedUser32 {
+  explicit SimulatedUser32(uint8_t setting)
+      : query_fails((setting & 0x80) != 0), value(setting & 0x7f) {}
+
+  // Makes the simulated user32 report this from now on.
+  void Apply() const {
+    user32_simulation::Reset();
+    if (query_fails) {
+      user32_simulation::FailNextGetRawInputDeviceList(value);
+    } else {
+      user32_simulation::SetAttachedRawInputDeviceCount(value);
+    }
+  }
+
+  bool query_fails;
+  // The error code when the query fails, else the device count.
+  uint8_t value;
+};
+
+// Returns the one reply that a device-count request may get under `user32`.
+Bytes CountReply(const SimulatedUser32& user32) {
+  if (user32.query_fails) {
+    const flutter::EncodableValue error_code(
+        static_cast<int32_t>(user32.value));
+    return *flutter::StandardMethodCodec::GetInstance().EncodeErrorEnvelope(
+        "unavailable", "The raw input device list could not be read.",
+        &error_code);
+  }
+  return {0x00, 0x03, user32.value, 0x00, 0x00, 0x00};  // success, int32
+}
+
+// An engine whose one registrar has the plugin registered.
+struct RegisteredPlugin {
+  RegisteredPlugin() : registrar(host.CreateRegistrar()) {
+    SorvanePluginRegisterWithRegistrar(registrar);
+  }
+
+  engine_host::EngineHost host;
+  FlutterDesktopPluginRegistrarRef registrar;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static RegisteredPlugin plugin;
+  if (size == 0) {
+    return 0;
+  }
+  const SimulatedUser32 user32(data[0]);
+  user32.Apply();
+  const Bytes message(data + 1, data + size);
+
+  const std::optional<Bytes> reply =
+      plugin.host.DeliverMessage(plugin.registrar, "sorvane", message);
+
+  Check(reply.has_value(), "no reply before delivery returned");
+  Check(plugin.host.late_replies(plugin.registrar).empty(),
+        "a reply after delivery returned");
+  Check(plugin.host.sent_messages(plugin.registrar).empty(),
+        "a message to the Dart side besides the reply");
+  const size_t queries = user32_simulation::GetRawInputDeviceListCallCount();
+  if (reply->empty()) {
+    Check(queries == 0, "Windows asked for an unanswered request");
+  } else {
+    Check(*reply == CountReply(user32), "a reply of an unexpected shape");
+    Check(queries == 1, "Windows not asked exactly once for the count");
+  }
+  return 0;
+}
