@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "channel_names.h"
@@ -11,7 +12,8 @@ namespace sorvane {
 void SorvanePlugin::HandleMethodCall(
     const flutter::MethodCall<flutter::EncodableValue>& call,
     std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result) {
-  if (call.method_name() != kGetDevicesCountMethod) {
+  // As a view, the comparison with the constant inlines: no strlen, no call.
+  if (std::string_view(call.method_name()) != kGetDevicesCountMethod) {
     result->NotImplemented();
     return;
   }
