@@ -6,6 +6,7 @@
 // Values own everything they hold and are copied deeply.
 
 #include <any>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -130,12 +131,35 @@ int CompareSequences(const Sequence& lhs, const Sequence& rhs,
          static_cast<int>(right != rhs.end());
 }
 
+// Returns the order of two floating-point numbers, every NaN after every
+// other number and equal to every other NaN: with operator<, a NaN would be
+// equal to every number, which orders no map.
+template <typename Number>
+int CompareNumbers(Number lhs, Number rhs) {
+  if (std::isnan(lhs) || std::isnan(rhs)) {
+    return static_cast<int>(std::isnan(lhs)) -
+           static_cast<int>(std::isnan(rhs));
+  }
+  return lhs < rhs ? -1 : (rhs < lhs ? 1 : 0);
+}
+
 // Lists and maps are compared here, each pair of elements once: the
 // standard containers' operator< compares each pair twice, which takes time
 // exponential in the depth of nested lists and maps, such as the keys of a
 // decoded map.
 inline int CompareValues(const EncodableValue& lhs, const EncodableValue& rhs) {
   if (lhs.index() == rhs.index()) {
+    if (const auto* number = std::get_if<double>(&lhs)) {
+      return CompareNumbers(*number, std::get<double>(rhs));
+    }
+    if (const auto* numbers = std::get_if<std::vector<double>>(&lhs)) {
+      return CompareSequences(*numbers, std::get<std::vector<double>>(rhs),
+                              CompareNumbers<double>);
+    }
+    if (const auto* numbers = std::get_if<std::vector<float>>(&lhs)) {
+      return CompareSequences(*numbers, std::get<std::vector<float>>(rhs),
+                              CompareNumbers<float>);
+    }
     if (const auto* list = std::get_if<EncodableList>(&lhs)) {
       return CompareSequences(*list, std::get<EncodableList>(rhs),
                               CompareValues);
