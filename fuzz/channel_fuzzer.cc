@@ -5,10 +5,8 @@
 // reply, before delivery returns, and that reply must be the empty one, the
 // count, or the error of a failed query; nothing else may cross the channel.
 
-#include <engine_host.h>
 #include <flutter/encodable_value.h>
 #include <flutter/standard_method_codec.h>
-#include <sorvane/sorvane_plugin.h>
 #include <user32_simulation.h>
 #include <windows.h>
 
@@ -18,11 +16,13 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "registered_plugin.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using sorvane_fuzz::Check;
+using sorvane_fuzz::RegisteredPlugin;
 
 // What Windows reports, as the first byte of an input gives it.
 struct SimulatedUser32 {
@@ -56,16 +56,6 @@ Bytes CountReply(const SimulatedUser32& user32) {
   return {0x00, 0x03, user32.value, 0x00, 0x00, 0x00};  // success, int32
 }
 
-// An engine whose one registrar has the plugin registered.
-struct RegisteredPlugin {
-  RegisteredPlugin() : registrar(host.CreateRegistrar()) {
-    SorvanePluginRegisterWithRegistrar(registrar);
-  }
-
-  engine_host::EngineHost host;
-  FlutterDesktopPluginRegistrarRef registrar;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "a message to the Dart side besides the reply");
   const size_t queries = user32_simulation::GetRawInputDeviceListCallCount();
   if (reply->empty()) {
-    Check(queries == 0, "Windows asked for an unanswered request");
+    Check(queries == 0,
+          "Windows asked for the count of a request not answered with it");
   } else {
     Check(*reply == CountReply(user32), "a reply of an unexpected shape");
     Check(queries == 1, "Windows not asked exactly once for the count");

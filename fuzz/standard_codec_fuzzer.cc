@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,8 +34,6 @@ auto Bits(Number number) {
   std::memcpy(&bits, &number, sizeof(bits));
   return bits;
 }
-
-bool SameValue(const EncodableValue& a, const EncodableValue& b);
 
 // Returns whether `a` and `b` hold the same numbers, bit for bit.
 template <typename Number>
@@ -166,6 +166,7 @@ std::optional<Reply> DecodeReply(const uint8_t* bytes, size_t size) {
   return result.reply();
 }
 
+// Checks that a message that decodes comes back the same from its encoding.
 void CheckMessageRoundTrip(const uint8_t* data, size_t size) {
   const flutter::StandardMessageCodec& codec =
       flutter::StandardMessageCodec::GetInstance();
@@ -180,6 +181,8 @@ void CheckMessageRoundTrip(const uint8_t* data, size_t size) {
   Check(SameValue(*value, *again), "a message changed on its round trip");
 }
 
+// Checks that a method call that decodes comes back the same from its
+// encoding.
 void CheckMethodCallRoundTrip(const uint8_t* data, size_t size) {
   const flutter::StandardMethodCodec& codec =
       flutter::StandardMethodCodec::GetInstance();
@@ -200,6 +203,7 @@ void CheckMethodCallRoundTrip(const uint8_t* data, size_t size) {
       "method arguments changed on their round trip");
 }
 
+// Checks that a reply that decodes comes back the same from its encoding.
 void CheckReplyRoundTrip(const uint8_t* data, size_t size) {
   std::optional<Reply> reply = DecodeReply(data, size);
   if (!reply) {

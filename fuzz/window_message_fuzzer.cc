@@ -8,7 +8,6 @@
 
 #include <engine_host.h>
 #include <sanitizer/asan_interface.h>
-#include <sorvane/sorvane_plugin.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <dbt.h>
@@ -22,11 +21,13 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "registered_plugin.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using sorvane_fuzz::Check;
+using sorvane_fuzz::RegisteredPlugin;
 
 // A window message as an input describes it.
 struct WindowMessage {
@@ -80,16 +81,6 @@ struct WindowMessage {
     }
     return value;
   }
-};
-
-// An engine whose one registrar has the plugin registered.
-struct RegisteredPlugin {
-  RegisteredPlugin() : registrar(host.CreateRegistrar()) {
-    SorvanePluginRegisterWithRegistrar(registrar);
-  }
-
-  engine_host::EngineHost host;
-  FlutterDesktopPluginRegistrarRef registrar;
 };
 
 }  // namespace

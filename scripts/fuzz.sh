@@ -36,5 +36,5 @@ for target in "${targets[@]}"; do
     echo "${target} failed: the input is in $build/crashes/, the log in $log"
     exit 1
   fi
-  grep -E '^(Done|stat::)' "$log"
+  tail -n 6 "$log"
 done
