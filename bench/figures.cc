@@ -35,8 +35,11 @@ void ReportPerOperation(benchmark::State& state,
 void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
-        run.error_occurred) {
+    // A single repetition is its own median.
+    const bool median = run.run_type == Run::RT_Aggregate
+                            ? run.aggregate_name == "median"
+                            : run.repetitions <= 1;
+    if (!median || run.error_occurred) {
       continue;
     }
     const double operations_per_second = CounterValue(run, "items_per_second");
