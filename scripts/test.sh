@@ -5,10 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# libbenchmark-dev, so that the linux tree builds the benchmarks too.
+# libbenchmark-dev, so that the linux tree builds the benchmarks too; clang
+# and its runtimes for the fuzz targets.
 readonly packages=(
   cmake ninja-build g++ googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 source scripts/install_missing_packages.sh
@@ -36,12 +38,31 @@ test_windows() {
   xvfb-run -a ctest --preset windows --parallel "$(nproc)"
 }
 
+# The Linux suite under ASan, LeakSanitizer and UBSan: any report, a leak
+# included, fails its test.
+build_linux_asan() {
+  cmake --preset linux-asan
+  cmake --build --preset linux-asan
+}
+
+test_linux_asan() {
+  ctest --preset linux-asan --parallel "$(nproc)"
+}
+
+# Each libFuzzer target for 60 seconds, under ASan and UBSan.
+fuzz() {
+  scripts/fuzz.sh 60
+}
+
 steps=(
   install_packages
   build_linux
   build_windows
   test_linux
   test_windows
+  build_linux_asan
+  test_linux_asan
+  fuzz
 )
 
 for step in "${steps[@]}"; do
