@@ -79,6 +79,7 @@ TEST(ChurnTest, RegistrarsComeAndGoLeavingNothingBehind) {
   }
 
   EXPECT_EQ(host.registrar_count(), 0u);
+  // The channel bindings live in the messengers.
   EXPECT_EQ(host.messenger_count(), 0u);
   // Each plugin's destructor removes its delegate.
   EXPECT_EQ(host.top_level_delegate_count(), 0u);
