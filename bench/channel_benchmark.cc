@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "figures.h"
 
 namespace sorvane_bench {
@@ -64,12 +63,10 @@ void BM_CountRequest(benchmark::State& state) {
     state.SkipWithError("the request did not get the expected reply");
     return;
   }
-  const size_t allocations_before = AllocationCount();
-  for (auto _ : state) {
+  MeasurePerOperation(state, 1, [&] {
     benchmark::DoNotOptimize(
         host.DeliverMessage(registrar, kChannel, kCountRequest));
-  }
-  ReportPerOperation(state, 1, allocations_before);
+  });
 }
 BENCHMARK(BM_CountRequest);
 
@@ -78,13 +75,11 @@ void BM_CountRequestFloor(benchmark::State& state) {
   const flutter::StandardMethodCodec& codec =
       flutter::StandardMethodCodec::GetInstance();
   const flutter::EncodableValue count(kDeviceCount);
-  const size_t allocations_before = AllocationCount();
-  for (auto _ : state) {
+  MeasurePerOperation(state, 1, [&] {
     benchmark::DoNotOptimize(
         codec.DecodeMethodCall(kCountRequest.data(), kCountRequest.size()));
     benchmark::DoNotOptimize(codec.EncodeSuccessEnvelope(&count));
-  }
-  ReportPerOperation(state, 1, allocations_before);
+  });
 }
 BENCHMARK(BM_CountRequestFloor);
 
@@ -105,12 +100,10 @@ void BM_ArrivalNotification(benchmark::State& state) {
     return;
   }
   host.ClearSentMessages(registrar);
-  const size_t allocations_before = AllocationCount();
-  for (auto _ : state) {
+  MeasurePerOperation(state, 1, [&] {
     host.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lparam);
     host.ClearSentMessages(registrar);
-  }
-  ReportPerOperation(state, 1, allocations_before);
+  });
 }
 BENCHMARK(BM_ArrivalNotification);
 
@@ -121,18 +114,12 @@ void BM_HostRecordingOfNotification(benchmark::State& state) {
   const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
   const FlutterDesktopMessengerRef messenger =
       FlutterDesktopPluginRegistrarGetMessenger(registrar);
-  FlutterDesktopMessengerSend(messenger, kChannel.c_str(),
-                              kArrivalNotification.data(),
-                              kArrivalNotification.size());
-  host.ClearSentMessages(registrar);
-  const size_t allocations_before = AllocationCount();
-  for (auto _ : state) {
+  MeasurePerOperation(state, 1, [&] {
     FlutterDesktopMessengerSend(messenger, kChannel.c_str(),
                                 kArrivalNotification.data(),
                                 kArrivalNotification.size());
     host.ClearSentMessages(registrar);
-  }
-  ReportPerOperation(state, 1, allocations_before);
+  });
 }
 BENCHMARK(BM_HostRecordingOfNotification);
 
@@ -143,11 +130,9 @@ void BM_ArrivalNotificationFloor(benchmark::State& state) {
   const flutter::MethodCall<flutter::EncodableValue> call(
       "device_added", std::make_unique<flutter::EncodableValue>(
                           static_cast<int32_t>(DBT_DEVTYP_DEVICEINTERFACE)));
-  const size_t allocations_before = AllocationCount();
-  for (auto _ : state) {
+  MeasurePerOperation(state, 1, [&] {
     benchmark::DoNotOptimize(codec.EncodeMethodCall(call));
-  }
-  ReportPerOperation(state, 1, allocations_before);
+  });
 }
 BENCHMARK(BM_ArrivalNotificationFloor);
 

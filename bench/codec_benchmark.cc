@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "figures.h"
 
 namespace sorvane_bench {
@@ -78,37 +77,31 @@ const std::vector<uint8_t>& PayloadBytes() {
   return *bytes;
 }
 
-// Reports one operation on PayloadBytes() per iteration.
-void ReportPayloadOperations(benchmark::State& state,
-                             size_t allocations_before) {
-  ReportPerOperation(state, 1, allocations_before);
+// Measures `operation` on the payload, once per iteration of `state`.
+template <typename Operation>
+void MeasurePayloadOperation(benchmark::State& state, Operation operation) {
+  MeasurePerOperation(state, 1, operation);
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(PayloadBytes().size()));
 }
 
 // Encoding the payload.
 void BM_CodecEncode(benchmark::State& state) {
-  const flutter::StandardMessageCodec& codec =
-      flutter::StandardMessageCodec::GetInstance();
   const EncodableValue payload = Payload();
-  const size_t allocations_before = AllocationCount();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(codec.EncodeMessage(payload));
-  }
-  ReportPayloadOperations(state, allocations_before);
+  MeasurePayloadOperation(state, [&payload] {
+    benchmark::DoNotOptimize(
+        flutter::StandardMessageCodec::GetInstance().EncodeMessage(payload));
+  });
 }
 BENCHMARK(BM_CodecEncode);
 
 // Decoding the payload.
 void BM_CodecDecode(benchmark::State& state) {
-  const flutter::StandardMessageCodec& codec =
-      flutter::StandardMessageCodec::GetInstance();
   const std::vector<uint8_t>& bytes = PayloadBytes();
-  const size_t allocations_before = AllocationCount();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(codec.DecodeMessage(bytes));
-  }
-  ReportPayloadOperations(state, allocations_before);
+  MeasurePayloadOperation(state, [&bytes] {
+    benchmark::DoNotOptimize(
+        flutter::StandardMessageCodec::GetInstance().DecodeMessage(bytes));
+  });
 }
 BENCHMARK(BM_CodecDecode);
 
@@ -116,12 +109,10 @@ BENCHMARK(BM_CodecDecode);
 void BM_Memcpy(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = PayloadBytes();
   std::vector<uint8_t> copy(bytes.size());
-  const size_t allocations_before = AllocationCount();
-  for (auto _ : state) {
+  MeasurePayloadOperation(state, [&] {
     std::memcpy(copy.data(), bytes.data(), bytes.size());
     benchmark::ClobberMemory();
-  }
-  ReportPayloadOperations(state, allocations_before);
+  });
 }
 BENCHMARK(BM_Memcpy);
 

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "allocation_counter.h"
-
 namespace sorvane_bench {
 namespace {
 
@@ -23,9 +21,7 @@ const char* Verdict(bool met) { return met ? "goal met" : "goal missed"; }
 }  // namespace
 
 void ReportPerOperation(benchmark::State& state,
-                        int64_t operations_per_iteration,
-                        size_t allocations_before) {
-  const size_t allocations = AllocationCount() - allocations_before;
+                        int64_t operations_per_iteration, size_t allocations) {
   const int64_t operations = state.iterations() * operations_per_iteration;
   state.SetItemsProcessed(operations);
   state.counters[kAllocationsCounter] =

@@ -14,14 +14,31 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
+
 namespace sorvane_bench {
 
-// Reports that each iteration of `state` ran `operations_per_iteration`
-// operations, and the heap allocations made since the count was
-// `allocations_before`, per operation.
+// Reports that `state` ran `operations_per_iteration` operations per
+// iteration, and made `allocations` heap allocations in all.
 void ReportPerOperation(benchmark::State& state,
-                        int64_t operations_per_iteration,
-                        size_t allocations_before);
+                        int64_t operations_per_iteration, size_t allocations);
+
+// Runs `operation` once untimed, so that the heap and whatever is made on
+// first use are as they stay, then once per iteration of `state`; reports
+// `operations_per_iteration` operations per call and the heap allocations
+// per operation.
+template <typename Operation>
+void MeasurePerOperation(benchmark::State& state,
+                         int64_t operations_per_iteration,
+                         Operation operation) {
+  operation();
+  const size_t allocations_before = AllocationCount();
+  for (auto _ : state) {
+    operation();
+  }
+  ReportPerOperation(state, operations_per_iteration,
+                     AllocationCount() - allocations_before);
+}
 
 // The cost of an operation against the cost of its floor.
 struct CostFigure {

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "allocation_counter.h"
 #include "figures.h"
 
 namespace sorvane_bench {
@@ -31,17 +30,13 @@ void SendDismissedMessages(engine_host::EngineHost& host) {
   host.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0);
 }
 
-// Measures SendDismissedMessages on `host`, whose delegates are in place.
+// Measures SendDismissedMessages on `host`, whose delegates are in place. The
+// untimed first call makes the first activation, which registers for device
+// notifications; later ones are dismissed.
 void MeasureDismissedMessages(benchmark::State& state,
                               engine_host::EngineHost& host) {
-  // The first activation registers for device notifications; later ones are
-  // dismissed.
-  SendDismissedMessages(host);
-  const size_t allocations_before = AllocationCount();
-  for (auto _ : state) {
-    SendDismissedMessages(host);
-  }
-  ReportPerOperation(state, kDismissedMessageCount, allocations_before);
+  MeasurePerOperation(state, kDismissedMessageCount,
+                      [&host] { SendDismissedMessages(host); });
 }
 
 // The plugin's delegate on the host's delegate chain.
