@@ -12,7 +12,6 @@
 #include <user32_simulation.h>
 #include <windows.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -86,8 +86,11 @@ class FigureReporter : public benchmark::ConsoleReporter {
  private:
   // The median measurements of one benchmark.
   struct Median {
+    // CPU time per operation; 0 for a benchmark that counts none.
     double seconds_per_operation = 0;
+    // Bytes processed per second of CPU time; 0 for one that counts none.
     double bytes_per_second = 0;
+    // Heap allocations per operation.
     double allocations_per_operation = 0;
   };
 
@@ -100,6 +103,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
   // Prints `figure`.
   void PrintFigure(const ThroughputFigure& figure);
 
+  // The medians by benchmark name.
   std::map<std::string, Median> medians_;
 };
 

@@ -8,7 +8,6 @@
 #include <sorvane/sorvane_plugin.h>
 #include <windows.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
