@@ -45,6 +45,10 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
                                                        UINT message,
                                                        WPARAM wparam,
                                                        LPARAM lparam) {
+  // One empty result, returned from its variable: GCC zeroes it with a
+  // single store, whereas a bare std::nullopt is a byte store that the wider
+  // load of the return value cannot forward from, a stall on every message.
+  std::optional<LRESULT> result;
   switch (message) {
     case WM_ACTIVATE:
       if (!device_notifications_registered) {
@@ -63,7 +67,7 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
       break;
     }
   }
-  return std::nullopt;
+  return result;
 }
 
 void SorvanePlugin::SendDeviceChange(const char* method, DWORD device_type) {
