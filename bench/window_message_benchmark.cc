@@ -53,10 +53,11 @@ void BM_DismissedWindowMessageFloor(benchmark::State& state) {
   engine_host::EngineHost host;
   flutter::PluginRegistrarManager::GetInstance()
       ->GetRegistrar<flutter::PluginRegistrarWindows>(host.CreateRegistrar())
-      ->RegisterTopLevelWindowProcDelegate(
-          [](HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
-            return std::nullopt;
-          });
+      ->RegisterTopLevelWindowProcDelegate([](HWND, UINT, WPARAM, LPARAM) {
+        // Returned as the plugin returns it, the cheapest way for GCC.
+        std::optional<LRESULT> result;
+        return result;
+      });
   MeasureDismissedMessages(state, host);
 }
 BENCHMARK(BM_DismissedWindowMessageFloor);
