@@ -45,9 +45,9 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
                                                        UINT message,
                                                        WPARAM wparam,
                                                        LPARAM lparam) {
-  // One empty result, returned from its variable: GCC zeroes it with a
-  // single store, whereas a bare std::nullopt is a byte store that the wider
-  // load of the return value cannot forward from, a stall on every message.
+  // Empty on every path, so that the message goes on to later handlers. A
+  // variable rather than std::nullopt: GCC then zeroes it in one store, which
+  // the caller's load does not stall on.
   std::optional<LRESULT> result;
   switch (message) {
     case WM_ACTIVATE:
