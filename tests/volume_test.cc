@@ -31,14 +31,15 @@ constexpr WPARAM kIgnoredEvents[] = {DBT_DEVNODES_CHANGED,
 
 // Returns a random element of `choices`.
 template <typename T, size_t kSize>
-T Pick(const T (&choices)[kSize], std::mt19937& random) {
-  return choices[std::uniform_int_distribution<size_t>(0, kSize - 1)(random)];
+T Pick(const T (&choices)[kSize], std::mt19937& generator) {
+  std::uniform_int_distribution<size_t> index(0, kSize - 1);
+  return choices[index(generator)];
 }
 
 using VolumeTest = RegisteredPluginTest;
 
 TEST_F(VolumeTest, EveryAnnouncementIsForwardedOnceInOrder) {
-  std::mt19937 random(20261222);
+  std::mt19937 generator(20261222);
   std::uniform_int_distribution<int> percent(0, 99);
   SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0);
   DEV_BROADCAST_HDR header = {sizeof(header), 0, 0};
@@ -46,10 +47,10 @@ TEST_F(VolumeTest, EveryAnnouncementIsForwardedOnceInOrder) {
   std::vector<Bytes> expected;
 
   for (int message = 1; message <= kMessages; ++message) {
-    const int kind = percent(random);
+    const int kind = percent(generator);
     if (kind < 10) {
-      header.dbch_devicetype =
-          kind < 2 ? static_cast<DWORD>(random()) : Pick(kDeviceTypes, random);
+      header.dbch_devicetype = kind < 2 ? static_cast<DWORD>(generator())
+                                        : Pick(kDeviceTypes, generator);
       const bool arrival = kind % 2 == 0;
       SendWindowMessage(WM_DEVICECHANGE,
                         arrival ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
@@ -59,13 +60,13 @@ TEST_F(VolumeTest, EveryAnnouncementIsForwardedOnceInOrder) {
                      std::make_unique<flutter::EncodableValue>(
                          static_cast<int32_t>(header.dbch_devicetype))));
     } else if (kind < 15) {
-      SendWindowMessage(WM_DEVICECHANGE, Pick(kIgnoredEvents, random),
+      SendWindowMessage(WM_DEVICECHANGE, Pick(kIgnoredEvents, generator),
                         with_header);
     } else if (kind < 20) {
       // An announcement without its header.
       SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
     } else {
-      SendWindowMessage(Pick(kOrdinaryMessages, random), DBT_DEVICEARRIVAL,
+      SendWindowMessage(Pick(kOrdinaryMessages, generator), DBT_DEVICEARRIVAL,
                         with_header);
     }
     if (message % kBatch == 0) {
