@@ -3,41 +3,11 @@
 // After windows.h, whose types it uses.
 #include <dbt.h>
 
+#include "counting_allocator.h"
 #include "registered_plugin.h"
 
 #ifndef _WIN32
 #include <user32_simulation.h>
-
-#include <cstdlib>
-#include <new>
-
-// Counts the allocations alive. Off Windows the plugin, the client wrapper
-// and the engine host share the program's C++ runtime, so this counts theirs
-// too. Each Windows DLL has a runtime of its own, whose heap a program cannot
-// count; there the Linux tree's count and its sanitizer run stand for it.
-namespace {
-
-long live_allocations = 0;
-
-}  // namespace
-
-void* operator new(size_t size) {
-  void* memory = std::malloc(size == 0 ? 1 : size);
-  if (memory == nullptr) {
-    throw std::bad_alloc();
-  }
-  ++live_allocations;
-  return memory;
-}
-
-void operator delete(void* memory) noexcept {
-  if (memory != nullptr) {
-    --live_allocations;
-    std::free(memory);
-  }
-}
-
-void operator delete(void* memory, size_t) noexcept { operator delete(memory); }
 #endif
 
 namespace sorvane {
@@ -71,7 +41,7 @@ TEST(ChurnTest, RegistrarsComeAndGoLeavingNothingBehind) {
   RunCycle(host);
 #ifndef _WIN32
   user32_simulation::Reset();
-  const long live_before = live_allocations;
+  const long live_before = LiveAllocations();
 #endif
 
   for (int cycle = 0; cycle < kCycles && !HasFatalFailure(); ++cycle) {
@@ -88,7 +58,7 @@ TEST(ChurnTest, RegistrarsComeAndGoLeavingNothingBehind) {
   // registrations, which the plugin never withdraws, on the counted heap;
   // they are Windows' memory, not the plugin's.
   user32_simulation::Reset();
-  EXPECT_EQ(live_allocations, live_before);
+  EXPECT_EQ(LiveAllocations(), live_before);
 #endif
 }
 

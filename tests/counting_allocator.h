@@ -1,0 +1,33 @@
+#ifndef TESTS_COUNTING_ALLOCATOR_H_
+#define TESTS_COUNTING_ALLOCATOR_H_
+
+// Replaces the program's global operator new and delete, so that a test can
+// count the allocations alive and make allocations fail. Off Windows the
+// plugin, the client wrapper and the engine host share the program's C++
+// runtime, so this sees their allocations too; each Windows DLL carries a
+// runtime of its own, which a program cannot see into.
+
+#include <cstddef>
+
+namespace sorvane {
+
+// Returns the number of allocations not yet freed.
+long LiveAllocations();
+
+// Makes every allocation from the `allocation`-th on fail with
+// std::bad_alloc, for as long as it exists.
+class AllocationFailure {
+ public:
+  explicit AllocationFailure(size_t allocation);
+  ~AllocationFailure();
+
+  AllocationFailure(const AllocationFailure&) = delete;
+  AllocationFailure& operator=(const AllocationFailure&) = delete;
+
+  // Returns whether an allocation has failed so far.
+  bool reached() const;
+};
+
+}  // namespace sorvane
+
+#endif  // TESTS_COUNTING_ALLOCATOR_H_
