@@ -45,9 +45,7 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
                                                        UINT message,
                                                        WPARAM wparam,
                                                        LPARAM lparam) {
-  // Empty on every path, so that the message goes on to later handlers. A
-  // variable rather than std::nullopt: GCC then zeroes it in one store, which
-  // the caller's load does not stall on.
+  // Empty on every path, so that the message goes on to later handlers.
   std::optional<LRESULT> result;
   switch (message) {
     case WM_ACTIVATE:

@@ -2,7 +2,6 @@
 
 #include <new>
 #include <string_view>
-#include <utility>
 
 #include "channel_names.h"
 #include "sorvane_plugin.h"

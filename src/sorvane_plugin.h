@@ -48,9 +48,13 @@ class SorvanePlugin : public flutter::Plugin {
   // Invokes `method` on the Dart side with `device_type`, asking no reply.
   void SendDeviceChange(const char* method, DWORD device_type);
 
+  // The channel "sorvane"; set before any message can reach the plugin.
   std::unique_ptr<flutter::MethodChannel<flutter::EncodableValue>> channel;
+  // The registrar that owns the plugin, and so outlives it.
   flutter::PluginRegistrarWindows* registrar;
+  // The id of the window-procedure delegate, for its removal.
   int32_t window_proc_id = -1;
+  // Whether the first WM_ACTIVATE has come; never reset.
   bool device_notifications_registered = false;
 };
 
