@@ -58,7 +58,10 @@ class ENGINE_HOST_EXPORT EngineHost {
   EngineHost(const EngineHost&) = delete;
   EngineHost& operator=(const EngineHost&) = delete;
 
-  // Creates a registrar with a messenger of its own.
+  // Creates a registrar with a messenger of its own. Its window-procedure
+  // callbacks are the engine's, keyed by function as the engine keys them:
+  // two registrars served by one copy of the client wrapper share its one
+  // callback, so give each its own host where both need window messages.
   FlutterDesktopPluginRegistrarRef CreateRegistrar();
 
   // Destroys `registrar`: calls its destruction handler, if one is set, then
@@ -76,8 +79,7 @@ class ENGINE_HOST_EXPORT EngineHost {
   // (an empty one when no callback is set on `channel`), or nullopt. Once the
   // messenger is unavailable nothing is delivered and the result is nullopt.
   std::optional<std::vector<uint8_t>> DeliverMessage(
-      FlutterDesktopPluginRegistrarRef registrar,
-      const std::string& channel,
+      FlutterDesktopPluginRegistrarRef registrar, const std::string& channel,
       const std::vector<uint8_t>& message);
 
   // Returns the replies given after their message's delivery had returned,
@@ -101,8 +103,7 @@ class ENGINE_HOST_EXPORT EngineHost {
   // Answers, as the Dart side, the `index`-th entry of sent_messages(), which
   // must expect a reply and not have had one yet.
   void ReplyToSentMessage(FlutterDesktopPluginRegistrarRef registrar,
-                          size_t index,
-                          const std::vector<uint8_t>& reply);
+                          size_t index, const std::vector<uint8_t>& reply);
 
   // Makes the engine gone: from now on every messenger of this host reports
   // itself unavailable.

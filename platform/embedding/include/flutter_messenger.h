@@ -18,9 +18,9 @@ typedef struct FlutterDesktopMessenger* FlutterDesktopMessengerRef;
 typedef struct _FlutterPlatformMessageResponseHandle
     FlutterDesktopMessageResponseHandle;
 
-// Receives the reply to a message sent with FlutterDesktopMessengerSendWithReply.
-typedef void (*FlutterDesktopBinaryReply)(const uint8_t* data,
-                                          size_t data_size,
+// Receives the reply to a message sent with
+// FlutterDesktopMessengerSendWithReply.
+typedef void (*FlutterDesktopBinaryReply)(const uint8_t* data, size_t data_size,
                                           void* user_data);
 
 // A message from the Dart side.
@@ -40,40 +40,31 @@ typedef struct {
 // Called for each message that arrives on a channel.
 typedef void (*FlutterDesktopMessageCallback)(
     FlutterDesktopMessengerRef /* messenger */,
-    const FlutterDesktopMessage* /* message*/,
-    void* /* user data */);
+    const FlutterDesktopMessage* /* message*/, void* /* user data */);
 
 // Sends a one-way message to the Dart side. Returns whether it was handed on.
 FLUTTER_EXPORT bool FlutterDesktopMessengerSend(
-    FlutterDesktopMessengerRef messenger,
-    const char* channel,
-    const uint8_t* message,
-    const size_t message_size);
+    FlutterDesktopMessengerRef messenger, const char* channel,
+    const uint8_t* message, const size_t message_size);
 
 // Sends a message to the Dart side whose reply goes to `reply`.
 FLUTTER_EXPORT bool FlutterDesktopMessengerSendWithReply(
-    FlutterDesktopMessengerRef messenger,
-    const char* channel,
-    const uint8_t* message,
-    const size_t message_size,
-    const FlutterDesktopBinaryReply reply,
-    void* user_data);
+    FlutterDesktopMessengerRef messenger, const char* channel,
+    const uint8_t* message, const size_t message_size,
+    const FlutterDesktopBinaryReply reply, void* user_data);
 
 // Answers the message that `handle` identifies. Each handle is answered
 // exactly once and is invalid afterwards.
 FLUTTER_EXPORT void FlutterDesktopMessengerSendResponse(
     FlutterDesktopMessengerRef messenger,
-    const FlutterDesktopMessageResponseHandle* handle,
-    const uint8_t* data,
+    const FlutterDesktopMessageResponseHandle* handle, const uint8_t* data,
     size_t data_length);
 
 // Sets the callback for `channel`, replacing any earlier one; a null
 // callback removes it.
 FLUTTER_EXPORT void FlutterDesktopMessengerSetCallback(
-    FlutterDesktopMessengerRef messenger,
-    const char* channel,
-    FlutterDesktopMessageCallback callback,
-    void* user_data);
+    FlutterDesktopMessengerRef messenger, const char* channel,
+    FlutterDesktopMessageCallback callback, void* user_data);
 
 // Takes a reference to `messenger` and returns it.
 FLUTTER_EXPORT FlutterDesktopMessengerRef

@@ -8,7 +8,8 @@ extern "C" {
 #endif
 
 // An engine's texture registrar; plugins here only pass it along.
-typedef struct FlutterDesktopTextureRegistrar* FlutterDesktopTextureRegistrarRef;
+typedef struct FlutterDesktopTextureRegistrar*
+    FlutterDesktopTextureRegistrarRef;
 
 #if defined(__cplusplus)
 }  // extern "C"

@@ -17,24 +17,20 @@ typedef struct FlutterDesktopView* FlutterDesktopViewRef;
 
 // Offered each message of the top-level window. Returning true stops further
 // handling and makes `*result` the window procedure's result.
-typedef bool (*FlutterDesktopWindowProcCallback)(HWND /* hwnd */,
-                                                 UINT /* message */,
-                                                 WPARAM /* wparam */,
-                                                 LPARAM /* lparam */,
-                                                 void* /* user data */,
-                                                 LRESULT* result);
+typedef bool (*FlutterDesktopWindowProcCallback)(
+    HWND /* hwnd */, UINT /* message */, WPARAM /* wparam */,
+    LPARAM /* lparam */, void* /* user data */, LRESULT* result);
 
 // Returns the view of the registrar's engine, or null when it has none.
-FLUTTER_EXPORT FlutterDesktopViewRef
-FlutterDesktopPluginRegistrarGetView(FlutterDesktopPluginRegistrarRef registrar);
+FLUTTER_EXPORT FlutterDesktopViewRef FlutterDesktopPluginRegistrarGetView(
+    FlutterDesktopPluginRegistrarRef registrar);
 
 // Adds `delegate` to the end of the top-level window's callbacks; registering
 // the same function again moves it to the end.
 FLUTTER_EXPORT void
 FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
     FlutterDesktopPluginRegistrarRef registrar,
-    FlutterDesktopWindowProcCallback delegate,
-    void* user_data);
+    FlutterDesktopWindowProcCallback delegate, void* user_data);
 
 // Removes `delegate` from the top-level window's callbacks.
 FLUTTER_EXPORT void

@@ -98,8 +98,7 @@ void WINAPI SetLastError(DWORD error_code);
 // Lists the attached raw input devices; with a null list, stores their number
 // in `*device_count` and returns 0. Returns (UINT)-1 on failure.
 UINT WINAPI GetRawInputDeviceList(PRAWINPUTDEVICELIST raw_input_device_list,
-                                  PUINT device_count,
-                                  UINT size);
+                                  PUINT device_count, UINT size);
 
 // Asks for WM_DEVICECHANGE messages to `recipient` for the devices that
 // `notification_filter` selects. Returns null on failure.
