@@ -136,8 +136,17 @@ void PrintWindowMessage(std::ostream& out, UINT message, WPARAM wparam,
                         LPARAM lparam) {
   std::string description;
   if (message == WM_ACTIVATE) {
-    description = wparam == WA_INACTIVE ? "WM_ACTIVATE WA_INACTIVE"
-                                        : "WM_ACTIVATE WA_ACTIVE";
+    // The low word holds the state; the high word says whether minimized.
+    switch (wparam & 0xFFFF) {
+      case WA_INACTIVE:
+        description = "WM_ACTIVATE WA_INACTIVE";
+        break;
+      case WA_CLICKACTIVE:
+        description = "WM_ACTIVATE WA_CLICKACTIVE";
+        break;
+      default:
+        description = "WM_ACTIVATE WA_ACTIVE";
+    }
   } else if (message == WM_DEVICECHANGE) {
     description = "WM_DEVICECHANGE " + DescribeDeviceEvent(wparam);
     const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
