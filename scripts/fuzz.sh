@@ -19,7 +19,7 @@ shift $(($# > 0 ? 1 : 0))
 readonly build=build/linux-fuzz
 readonly targets=(standard_codec_fuzzer channel_fuzzer window_message_fuzzer)
 
-install_missing_packages cmake ninja-build googletest clang libclang-rt-14-dev
+install_missing_packages cmake ninja-build googletest clang libclang-rt-dev
 cmake --preset linux-fuzz
 cmake --build --preset linux-fuzz
 

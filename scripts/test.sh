@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 readonly packages=(
   cmake ninja-build g++ googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
 )
 
 source scripts/install_missing_packages.sh

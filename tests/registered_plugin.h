@@ -73,7 +73,9 @@ class RegisteredPluginTest : public testing::Test {
     return messages;
   }
 
+  // The engine, with its top-level window.
   engine_host::EngineHost host_;
+  // The registrar the plugin is registered on.
   FlutterDesktopPluginRegistrarRef registrar_;
 };
 
