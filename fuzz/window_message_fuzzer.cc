@@ -83,10 +83,29 @@ struct WindowMessage {
   }
 };
 
+// What the window procedure gives for a message that the plugin passes on
+// to the handler after it.
+constexpr LRESULT kPassedOn = 0x5051;
+
+// Handles every message that reaches it, after the plugin, with kPassedOn.
+bool HandlerAfterPlugin(HWND, UINT, WPARAM, LPARAM, void*, LRESULT* result) {
+  *result = kPassedOn;
+  return true;
+}
+
+// The plugin, with a handler registered after it.
+struct PluginWithLaterHandler : RegisteredPlugin {
+  // Registers the later handler.
+  PluginWithLaterHandler() {
+    FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
+        registrar, HandlerAfterPlugin, nullptr);
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static RegisteredPlugin plugin;
+  static PluginWithLaterHandler plugin;
   const WindowMessage window_message(data, size);
   const Bytes expected = window_message.ExpectedNotification();
   // On the heap, and poisoned when it must not be read, so that ASan reports
@@ -102,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       window_message.message, window_message.wparam, lparam);
   ASAN_UNPOISON_MEMORY_REGION(header.get(), sizeof(*header));
 
-  Check(result == 0, "the plugin handled a window message");
+  Check(result == kPassedOn,
+        "the plugin kept a window message from later handlers");
   const std::vector<engine_host::SentMessage>& sent =
       plugin.host.sent_messages(plugin.registrar);
   if (expected.empty()) {
