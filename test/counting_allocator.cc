@@ -51,4 +51,8 @@ bool AllocationFailure::reached() const {
   return allocations_while_armed >= fail_at;
 }
 
+size_t AllocationFailure::allocations() const {
+  return allocations_while_armed;
+}
+
 }  // namespace sorvane

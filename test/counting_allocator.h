@@ -26,6 +26,9 @@ class AllocationFailure {
 
   // Returns whether an allocation has failed so far.
   bool reached() const;
+
+  // Returns the number of allocations asked for so far, failed ones included.
+  size_t allocations() const;
 };
 
 }  // namespace sorvane
