@@ -97,36 +97,48 @@ TEST(AllocationFailureTest, ACountRequestIsAnsweredAtEveryAllocation) {
 }
 
 TEST(AllocationFailureTest, RegistrationLeavesNothingBehindAtEveryAllocation) {
+  struct ThrownCase {
+    const char* name;
+    AllocationFailure::Thrown thrown;
+  };
+  // The entry catches what it does not expect too: nothing may leave it.
+  const ThrownCase cases[] = {
+      {"std::bad_alloc", AllocationFailure::Thrown::kBadAlloc},
+      {"another exception", AllocationFailure::Thrown::kUnexpectedError},
+  };
   // Warms up the library's one-time state, so it does not count as a leak.
   {
     engine_host::EngineHost host;
     SorvanePluginRegisterWithRegistrar(host.CreateRegistrar());
   }
-  for (size_t allocation = 1;; ++allocation) {
-    SCOPED_TRACE(allocation);
-    const long live_before = LiveAllocations();
-    bool reached = false;
-    {
-      engine_host::EngineHost host;
-      FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
+  for (const ThrownCase& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    for (size_t allocation = 1;; ++allocation) {
+      SCOPED_TRACE(allocation);
+      const long live_before = LiveAllocations();
+      bool reached = false;
       {
-        AllocationFailure failure(allocation);
-        SorvanePluginRegisterWithRegistrar(registrar);
-        reached = failure.reached();
+        engine_host::EngineHost host;
+        FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
+        {
+          AllocationFailure failure(allocation, test_case.thrown);
+          SorvanePluginRegisterWithRegistrar(registrar);
+          reached = failure.reached();
+        }
+        if (reached) {
+          EXPECT_EQ(host.top_level_delegate_count(), 0u);
+          EXPECT_FALSE(host.HasMessageCallback(registrar, kChannel));
+          EXPECT_EQ(host.DeliverMessage(registrar, kChannel, kCountRequest),
+                    Bytes{});
+        } else {
+          EXPECT_EQ(host.top_level_delegate_count(), 1u);
+        }
       }
-      if (reached) {
-        EXPECT_EQ(host.top_level_delegate_count(), 0u);
-        EXPECT_FALSE(host.HasMessageCallback(registrar, kChannel));
-        EXPECT_EQ(host.DeliverMessage(registrar, kChannel, kCountRequest),
-                  Bytes{});
-      } else {
-        EXPECT_EQ(host.top_level_delegate_count(), 1u);
+      EXPECT_EQ(LiveAllocations(), live_before);
+      if (!reached) {
+        EXPECT_GT(allocation, 1u);
+        break;
       }
-    }
-    EXPECT_EQ(LiveAllocations(), live_before);
-    if (!reached) {
-      EXPECT_GT(allocation, 1u);
-      break;
     }
   }
 }
