@@ -118,10 +118,12 @@ bool PumpMessagesUntil(const std::function<bool()>& done) {
 // it plugged in, and again when destroyed, whatever the test did.
 class UnpluggedTestDevice {
  public:
+  // Unplugs what an earlier run left plugged in.
   UnpluggedTestDevice() {
     std::string error;
     EXPECT_TRUE(test_device::Unplug(&error)) << error;
   }
+  // Unplugs what the test plugged in.
   ~UnpluggedTestDevice() {
     std::string error;
     EXPECT_TRUE(test_device::Unplug(&error)) << error;
@@ -135,6 +137,7 @@ class UnpluggedTestDevice {
 // a record of the WM_DEVICECHANGE messages the window passed on.
 class WatchedEngine {
  public:
+  // Creates the engine and its window, and registers the plugin.
   WatchedEngine() : registrar_(host_.CreateRegistrar()) {
     SorvanePluginRegisterWithRegistrar(registrar_);
     // After the plugin's, so that it sees what the plugin passed on.
@@ -193,6 +196,8 @@ class WatchedEngine {
   std::vector<DeviceChange> device_changes_;
 };
 
+// Two engines, of which the test activates one, and the test device, which
+// is unplugged around them.
 class OsAnnouncedDeviceTest : public testing::Test {
  protected:
   // Declared first, so that the device is unplugged before the windows

@@ -27,6 +27,7 @@ class ServiceHandle {
  public:
   // Takes ownership of `handle`, which may be null.
   explicit ServiceHandle(SC_HANDLE handle) : handle_(handle) {}
+  // Closes the handle, if any.
   ~ServiceHandle() {
     if (handle_ != nullptr) {
       CloseServiceHandle(handle_);
@@ -40,6 +41,7 @@ class ServiceHandle {
   SC_HANDLE get() const { return handle_; }
 
  private:
+  // The owned handle, or null.
   SC_HANDLE handle_;
 };
 
