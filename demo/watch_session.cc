@@ -37,8 +37,8 @@ void WatchSession::Run(const std::string& how_to_change_devices) {
   message_loop_thread_id = GetCurrentThreadId();
   SetConsoleCtrlHandler(&QuitOnConsoleControl, TRUE);
   std::ostream& out = host_.out();
-  out << "Showing the window and watching it: " << how_to_change_devices
-      << " Ctrl+C or closing the window ends.\n";
+  out << "Showing the window and watching it. " << how_to_change_devices
+      << "\nCtrl+C or closing the window ends.\n";
   out.flush();
   ShowWindow(host_.engine().window(), SW_SHOWNORMAL);
   MSG message;
