@@ -1,0 +1,271 @@
+// Windows itself announces a device interface to the plugin's window, as it
+// does when a device is plugged in: the test device's driver enables and
+// disables an interface, and the system's device manager tells every window
+// that registered for it.
+#include <gtest/gtest.h>
+#include <test_device.h>
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <dbt.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "registered_plugin.h"
+
+namespace sorvane {
+namespace {
+
+// How long Windows may take to announce a plug or an unplug.
+constexpr DWORD kAnnouncementTimeoutMilliseconds = 10000;
+
+// E3: "device_added" with 5, a device interface.
+const Bytes kInterfaceAdded = {
+    0x07, 0x0c,  // string of 12 bytes
+    'd',  'e',  'v', 'i',  'c',  'e',  '_',  'a',  'd',
+    'd',  'e',  'd', 0x03, 0x05, 0x00, 0x00, 0x00,  // 32-bit integer 5
+};
+
+// E4: "device_removed" with 5, a device interface.
+const Bytes kInterfaceRemoved = {
+    0x07, 0x0e,  // string of 14 bytes
+    'd',  'e',  'v', 'i', 'c',  'e',  '_',  'r',  'e',  'm',
+    'o',  'v',  'e', 'd', 0x03, 0x05, 0x00, 0x00, 0x00,  // 32-bit integer 5
+};
+
+// A WM_DEVICECHANGE that reached a window after its plugin had seen it.
+struct DeviceChange {
+  WPARAM event;
+  // The interface's name, for an announcement of a device interface.
+  std::wstring interface_name;
+};
+
+// Returns the number of announcements of `event` in `changes`.
+size_t Count(const std::vector<DeviceChange>& changes, WPARAM event) {
+  size_t count = 0;
+  for (const DeviceChange& change : changes) {
+    if (change.event == event) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Returns the interface names of the announcements of `event` in `changes`.
+std::vector<std::wstring> InterfaceNames(
+    const std::vector<DeviceChange>& changes, WPARAM event) {
+  std::vector<std::wstring> names;
+  for (const DeviceChange& change : changes) {
+    if (change.event == event) {
+      names.push_back(change.interface_name);
+    }
+  }
+  return names;
+}
+
+// Returns the events in `changes` in hexadecimal, with the interface names,
+// for a failure's message.
+std::string Describe(const std::vector<DeviceChange>& changes) {
+  std::string text;
+  for (const DeviceChange& change : changes) {
+    char event[16];
+    std::snprintf(event, sizeof(event), " 0x%04llx",
+                  static_cast<unsigned long long>(change.event));
+    text += event;
+    if (!change.interface_name.empty()) {
+      text += " " + std::string(change.interface_name.begin(),
+                                change.interface_name.end());
+    }
+  }
+  return text.empty() ? " none" : text;
+}
+
+// Returns whether `name` is the symbolic link of the test device's interface.
+bool IsTestDeviceInterface(std::wstring name) {
+  CharLowerW(name.data());
+  return name.find(L"sorvane_test_device") != std::wstring::npos;
+}
+
+// Runs the calling thread's messages, which delivers what other processes
+// send to its windows, until `done` holds or the deadline passes. Returns
+// whether `done` held.
+bool PumpMessagesUntil(const std::function<bool()>& done) {
+  const ULONGLONG deadline =
+      GetTickCount64() + kAnnouncementTimeoutMilliseconds;
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (done()) {
+      return true;
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) {
+      return false;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                              static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+  }
+}
+
+// Unplugs the test device when created, in case a run that ended early left
+// it plugged in, and again when destroyed, whatever the test did.
+class UnpluggedTestDevice {
+ public:
+  UnpluggedTestDevice() {
+    std::string error;
+    EXPECT_TRUE(test_device::Unplug(&error)) << error;
+  }
+  ~UnpluggedTestDevice() {
+    std::string error;
+    EXPECT_TRUE(test_device::Unplug(&error)) << error;
+  }
+
+  UnpluggedTestDevice(const UnpluggedTestDevice&) = delete;
+  UnpluggedTestDevice& operator=(const UnpluggedTestDevice&) = delete;
+};
+
+// An engine with its window and the plugin registered through its entry, and
+// a record of the WM_DEVICECHANGE messages the window passed on.
+class WatchedEngine {
+ public:
+  WatchedEngine() : registrar_(host_.CreateRegistrar()) {
+    SorvanePluginRegisterWithRegistrar(registrar_);
+    // After the plugin's, so that it sees what the plugin passed on.
+    FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
+        registrar_, &WatchedEngine::RecordDeviceChange, this);
+  }
+
+  WatchedEngine(const WatchedEngine&) = delete;
+  WatchedEngine& operator=(const WatchedEngine&) = delete;
+
+  // Activates the window, as showing it does.
+  void Activate() { host_.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0); }
+
+  // Returns the bytes of every message sent to the Dart side so far, and
+  // forgets them; each must have gone one-way on the channel.
+  std::vector<Bytes> TakeSentMessages() {
+    std::vector<Bytes> messages;
+    for (const engine_host::SentMessage& sent :
+         host_.sent_messages(registrar_)) {
+      EXPECT_EQ(sent.channel, kChannel);
+      EXPECT_FALSE(sent.expects_reply);
+      messages.push_back(sent.bytes);
+    }
+    host_.ClearSentMessages(registrar_);
+    return messages;
+  }
+
+  // Returns the device changes the window was told of so far, and forgets
+  // them.
+  std::vector<DeviceChange> TakeDeviceChanges() {
+    return std::exchange(device_changes_, {});
+  }
+
+  // Returns the device changes the window was told of so far.
+  const std::vector<DeviceChange>& device_changes() const {
+    return device_changes_;
+  }
+
+ private:
+  // Called with each message of the window that the plugin passed on; records
+  // a WM_DEVICECHANGE.
+  static bool RecordDeviceChange(HWND, UINT message, WPARAM wparam,
+                                 LPARAM lparam, void* user_data, LRESULT*) {
+    if (message != WM_DEVICECHANGE) {
+      return false;
+    }
+    DeviceChange change{wparam, L""};
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
+    if (header != nullptr &&
+        header->dbch_devicetype == DBT_DEVTYP_DEVICEINTERFACE) {
+      change.interface_name =
+          reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header)
+              ->dbcc_name;
+    }
+    static_cast<WatchedEngine*>(user_data)->device_changes_.push_back(change);
+    return false;
+  }
+
+  // The engine, with its top-level window.
+  engine_host::EngineHost host_;
+  // The registrar the plugin is registered on.
+  FlutterDesktopPluginRegistrarRef registrar_;
+  // The device changes recorded since they were last taken.
+  std::vector<DeviceChange> device_changes_;
+};
+
+class OsAnnouncedDeviceTest : public testing::Test {
+ protected:
+  // Declared first, so that the device is unplugged before the windows
+  // exist and after they are gone.
+  UnpluggedTestDevice unplugged_device_;
+  // Its window is activated, so that its plugin registers it.
+  WatchedEngine activated_engine_;
+  // Its window is never activated: its plugin never registers it.
+  WatchedEngine inactive_engine_;
+};
+
+TEST_F(OsAnnouncedDeviceTest, PluggingInAndOutSendsExactlyTheInterfaceEvents) {
+  activated_engine_.Activate();
+  EXPECT_TRUE(activated_engine_.TakeSentMessages().empty());
+
+  struct Step {
+    const char* name;
+    bool (*act)(std::string* error);
+    // The announcement that the registered window gets.
+    WPARAM event;
+    // What the plugin of the registered window sends to Dart.
+    Bytes sent;
+  };
+  const Step steps[] = {
+      {"plug", &test_device::Plug, DBT_DEVICEARRIVAL, kInterfaceAdded},
+      {"unplug", &test_device::Unplug, DBT_DEVICEREMOVECOMPLETE,
+       kInterfaceRemoved},
+  };
+  size_t rounds = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::string error;
+    ASSERT_TRUE(step.act(&error)) << error;
+    ++rounds;
+
+    // Windows first tells every window that the device nodes changed, then
+    // the registered ones of the interface.
+    ASSERT_TRUE(PumpMessagesUntil([&] {
+      return Count(activated_engine_.device_changes(), DBT_DEVNODES_CHANGED) >=
+                 1 &&
+             Count(activated_engine_.device_changes(), step.event) >= 1 &&
+             Count(inactive_engine_.device_changes(), DBT_DEVNODES_CHANGED) >=
+                 rounds;
+    })) << "Windows did not announce the interface to the activated window and "
+           "the change of device nodes to both windows in time; the activated "
+           "window got"
+        << Describe(activated_engine_.device_changes()) << ", the inactive one"
+        << Describe(inactive_engine_.device_changes());
+
+    const std::vector<std::wstring> names =
+        InterfaceNames(activated_engine_.TakeDeviceChanges(), step.event);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(IsTestDeviceInterface(names[0])) << "announced: " << names[0];
+    // Whatever the previous round could have sent late would show here too.
+    EXPECT_EQ(activated_engine_.TakeSentMessages(),
+              std::vector<Bytes>{step.sent});
+  }
+
+  // The unplugging round began after the plugging round had reached every
+  // window, so by now the inactive window had its arrival, were it to get one.
+  EXPECT_EQ(Count(inactive_engine_.device_changes(), DBT_DEVICEARRIVAL), 0u);
+  EXPECT_EQ(Count(inactive_engine_.device_changes(), DBT_DEVICEREMOVECOMPLETE),
+            0u);
+  EXPECT_TRUE(inactive_engine_.TakeSentMessages().empty());
+}
+
+}  // namespace
+}  // namespace sorvane
