@@ -42,13 +42,13 @@ std::string DescribeDeviceSource(DeviceSource source) {
              "simulated.";
     case DeviceSource::kWindows:
       return "Windows: the device count and the device events of --watch are "
-             "this machine's; the scripted session's device events are "
-             "simulated, messages the demo sends to the window, as an "
-             "unsigned test driver cannot load here.";
+             "this machine's; other device events, the scripted session's "
+             "too, are messages the demo sends to the window, as an unsigned "
+             "test driver cannot load here.";
     case DeviceSource::kWineTestDevice:
-      return "Wine: the device count is Wine's; the device events come from "
-             "the test device, whose arrival and removal Windows announces "
-             "to the window.";
+      return "Wine: the device count is Wine's; Windows itself announces the "
+             "test device's arrival and removal to the window; other device "
+             "events are messages the demo sends to the window.";
   }
   return "";
 }
