@@ -13,7 +13,9 @@ class SimulatedDeviceEvents : public DeviceEvents {
   // Sends the events to the window of `host`.
   explicit SimulatedDeviceEvents(DemoHost& host) : host_(host) {}
 
+  // Sends DBT_DEVICEARRIVAL.
   std::vector<Bytes> Arrive(std::string* description) override;
+  // Sends DBT_DEVICEREMOVECOMPLETE.
   std::vector<Bytes> Remove(std::string* description) override;
 
  private:

@@ -27,7 +27,9 @@ class TestDeviceEvents : public DeviceEvents {
   // Unplugs the test device if it is still plugged in.
   ~TestDeviceEvents() override;
 
+  // Plugs the test device in.
   std::vector<Bytes> Arrive(std::string* description) override;
+  // Unplugs the test device.
   std::vector<Bytes> Remove(std::string* description) override;
 
  private:

@@ -110,8 +110,11 @@ class WatchWindowTest : public testing::Test {
         [&] { return ListLines(window()).size() >= line_count; }, kTimeout);
   }
 
+  // What the demo prints.
   std::ostringstream log_;
+  // The engine with the plugin.
   DemoHost host_{&SorvanePluginRegisterWithRegistrar, log_};
+  // The watch window and the Dart side that fills it.
   WatchSession session_{host_};
 };
 
