@@ -33,9 +33,10 @@ test_linux() {
   ctest --preset linux --parallel "$(nproc)"
 }
 
-# Windows programs create windows, which need a display.
+# Windows programs create windows, which need a display: without DISPLAY,
+# the Wine runner gives them a virtual one of its own.
 test_windows() {
-  xvfb-run -a ctest --preset windows --parallel "$(nproc)"
+  env -u DISPLAY ctest --preset windows --parallel "$(nproc)"
 }
 
 # The Linux suite under ASan, LeakSanitizer and UBSan: any report, a leak
