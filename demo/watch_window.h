@@ -14,7 +14,8 @@ namespace sorvane_demo {
 // that a test or a screen reader can read back: a line with the device
 // count and a list box of the latest notifications, newest first. It keeps
 // the window's background painted, and posts WM_QUIT when the window is
-// closed, which leaves the window to the engine. Windows only; runs on the
+// closed, which leaves the window to the engine. One at a time per engine,
+// which keys its delegates by function. Windows only; runs on the
 // window's thread.
 class WatchWindow {
  public:

@@ -16,7 +16,8 @@ namespace sorvane_demo {
 // them: offered every message after the plugin, through a registrar of its
 // own, it prints the activations and the device messages, then what the
 // plugin sent to Dart for them, sent messages included, which never pass
-// through a message loop. Windows only; runs on the window's thread.
+// through a message loop. One at a time per engine, which keys its delegates
+// by function. Windows only; runs on the window's thread.
 class WindowMessageObserver {
  public:
   // Called with each message the plugin sent to Dart.
