@@ -6,11 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # libbenchmark-dev, so that the linux tree builds the benchmarks too; clang
-# and its runtimes for the fuzz targets.
+# and its runtimes for the fuzz targets; clang-19 for the windows tree's
+# check of the plugin's sources under MSVC's warnings.
 readonly packages=(
   cmake ninja-build g++ googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-19
 )
 
 source scripts/install_missing_packages.sh

@@ -18,13 +18,16 @@ namespace sorvane {
 // and forwards the device changes its top-level window is told of.
 class SorvanePlugin : public flutter::Plugin {
  public:
-  // Creates a plugin on `registrar` and hands it to the registrar, which owns
-  // it from then on.
-  static void RegisterWithRegistrar(flutter::PluginRegistrarWindows* registrar);
+  // Creates a plugin on `plugin_registrar` and hands it to the registrar,
+  // which owns it from then on. When it throws, nothing of the plugin stays
+  // bound.
+  static void RegisterWithRegistrar(
+      flutter::PluginRegistrarWindows* plugin_registrar);
 
-  // Opens the channel, then hooks the registrar's top-level window, so that
-  // no window message can find the channel missing.
-  explicit SorvanePlugin(flutter::PluginRegistrarWindows* registrar);
+  // Opens the channel on `owner`, the registrar that is to own the plugin,
+  // then hooks its top-level window, so that no window message can find the
+  // channel missing.
+  explicit SorvanePlugin(flutter::PluginRegistrarWindows* owner);
 
   // Unhooks the top-level window, then closes the channel. The method-call
   // handler stays with the messenger, which the registrar destroys next.

@@ -1,8 +1,6 @@
 #include <flutter/plugin_registrar_windows.h>
 #include <sorvane/sorvane_plugin.h>
 
-#include <new>
-
 #include "sorvane_plugin.h"
 
 void SorvanePluginRegisterWithRegistrar(
@@ -11,7 +9,9 @@ void SorvanePluginRegisterWithRegistrar(
     sorvane::SorvanePlugin::RegisterWithRegistrar(
         flutter::PluginRegistrarManager::GetInstance()
             ->GetRegistrar<flutter::PluginRegistrarWindows>(registrar));
-  } catch (const std::bad_alloc&) {
-    // The host expects no result; it carries on without the plugin.
+  } catch (...) {
+    // Nothing may leave an extern "C" function, which MSVC's /EHsc assumes
+    // never throws; the host expects no result and carries on without the
+    // plugin.
   }
 }

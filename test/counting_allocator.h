@@ -14,11 +14,19 @@ namespace sorvane {
 // Returns the number of allocations not yet freed.
 long LiveAllocations();
 
-// Makes every allocation from the `allocation`-th on fail with
-// std::bad_alloc, for as long as it exists.
+// Thrown by failing allocations in place of std::bad_alloc, as code that
+// catches only std::bad_alloc lets through.
+struct UnexpectedAllocationError {};
+
+// Makes every allocation from the `allocation`-th on fail, for as long as it
+// exists.
 class AllocationFailure {
  public:
-  explicit AllocationFailure(size_t allocation);
+  // What the failing allocations throw.
+  enum class Thrown { kBadAlloc, kUnexpectedError };
+
+  explicit AllocationFailure(size_t allocation,
+                             Thrown thrown = Thrown::kBadAlloc);
   ~AllocationFailure();
 
   AllocationFailure(const AllocationFailure&) = delete;
@@ -26,6 +34,9 @@ class AllocationFailure {
 
   // Returns whether an allocation has failed so far.
   bool reached() const;
+
+  // Returns the number of allocations asked for so far, failed ones included.
+  size_t allocations() const;
 };
 
 }  // namespace sorvane

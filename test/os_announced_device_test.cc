@@ -151,15 +151,7 @@ class WatchedEngine {
   // Returns the bytes of every message sent to the Dart side so far, and
   // forgets them; each must have gone one-way on the channel.
   std::vector<Bytes> TakeSentMessages() {
-    std::vector<Bytes> messages;
-    for (const engine_host::SentMessage& sent :
-         host_.sent_messages(registrar_)) {
-      EXPECT_EQ(sent.channel, kChannel);
-      EXPECT_FALSE(sent.expects_reply);
-      messages.push_back(sent.bytes);
-    }
-    host_.ClearSentMessages(registrar_);
-    return messages;
+    return sorvane::TakeSentMessages(host_, registrar_);
   }
 
   // Returns the device changes the window was told of so far, and forgets

@@ -37,6 +37,21 @@ inline Bytes EncodeCall(const std::string& method,
                                                    std::move(arguments)));
 }
 
+// Returns the bytes of every message sent to the Dart side through
+// `registrar` of `host` so far, and forgets them; each must have gone one-way
+// on the channel.
+inline std::vector<Bytes> TakeSentMessages(
+    engine_host::EngineHost& host, FlutterDesktopPluginRegistrarRef registrar) {
+  std::vector<Bytes> messages;
+  for (const engine_host::SentMessage& sent : host.sent_messages(registrar)) {
+    EXPECT_EQ(sent.channel, kChannel);
+    EXPECT_FALSE(sent.expects_reply);
+    messages.push_back(sent.bytes);
+  }
+  host.ClearSentMessages(registrar);
+  return messages;
+}
+
 // An engine with one registrar on which the plugin is registered through its
 // exported entry, as a Flutter application registers it.
 class RegisteredPluginTest : public testing::Test {
@@ -62,15 +77,7 @@ class RegisteredPluginTest : public testing::Test {
   // Returns the bytes of every message sent to the Dart side so far, and
   // forgets them; each must have gone one-way on the channel.
   std::vector<Bytes> TakeSentMessages() {
-    std::vector<Bytes> messages;
-    for (const engine_host::SentMessage& sent :
-         host_.sent_messages(registrar_)) {
-      EXPECT_EQ(sent.channel, kChannel);
-      EXPECT_FALSE(sent.expects_reply);
-      messages.push_back(sent.bytes);
-    }
-    host_.ClearSentMessages(registrar_);
-    return messages;
+    return sorvane::TakeSentMessages(host_, registrar_);
   }
 
   // The engine, with its top-level window.

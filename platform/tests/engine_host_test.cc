@@ -268,6 +268,34 @@ TEST(EngineHostIsolationTest, TwoHostsShareNothing) {
       FlutterDesktopPluginRegistrarGetMessenger(second)));
 }
 
+TEST(EngineHostPluginRegistrarTest, OneRegistrarServesEveryPluginOfAnEngine) {
+  EngineHost host;
+  EngineHost other_host;
+  FlutterDesktopPluginRegistrarRef registrar =
+      FlutterDesktopEngineGetPluginRegistrar(host.engine(), "SorvanePlugin");
+  ASSERT_NE(registrar, nullptr);
+  EXPECT_EQ(FlutterDesktopEngineGetPluginRegistrar(host.engine(), "Other"),
+            registrar);
+  EXPECT_EQ(host.registrar_count(), 1u);
+  EXPECT_NE(
+      FlutterDesktopEngineGetPluginRegistrar(other_host.engine(), "Other"),
+      registrar);
+
+  // A registrar of the host like the others: messages reach it.
+  MessageLog log;
+  FlutterDesktopMessengerSetCallback(
+      FlutterDesktopPluginRegistrarGetMessenger(registrar), "sorvane",
+      RecordMessage, &log);
+  host.DeliverMessage(registrar, "sorvane", {1});
+  EXPECT_EQ(log.messages, std::vector<Bytes>{{1}});
+
+  // Once destroyed, the next request gets a registrar of its own.
+  host.DestroyRegistrar(registrar);
+  EXPECT_EQ(host.registrar_count(), 0u);
+  FlutterDesktopEngineGetPluginRegistrar(host.engine(), "SorvanePlugin");
+  EXPECT_EQ(host.registrar_count(), 1u);
+}
+
 TEST_F(EngineHostTest, TheViewIsTheHostWindow) {
   FlutterDesktopViewRef view = FlutterDesktopPluginRegistrarGetView(registrar);
   ASSERT_NE(view, nullptr);

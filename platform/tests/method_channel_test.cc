@@ -270,16 +270,30 @@ TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {
   }
 }
 
-TEST_F(MethodChannelTest, MalformedReplyReachesNoResultAndWritesALine) {
-  ReportedReply reported;
-  channel.InvokeMethod("get_devices_count", nullptr,
-                       std::make_unique<ReportingResult>(&reported));
+TEST_F(MethodChannelTest, MalformedReplyCompletesTheResultAsNotImplemented) {
+  struct MalformedReply {
+    const char* name;
+    Bytes reply;
+  };
+  const MalformedReply kReplies[] = {
+      {"success with a byte after the value",
+       {0x00, /* success */ 0x00, /* null */ 0x00 /* extra */}},
+      {"unknown envelope", {0x02}},
+      {"error without its message", {0x01, /* error */ 0x07, 0x01, 'e'}},
+  };
+  for (const MalformedReply& malformed : kReplies) {
+    SCOPED_TRACE(malformed.name);
+    host.ClearSentMessages(core_registrar);
+    ReportedReply reported;
+    channel.InvokeMethod("get_devices_count", nullptr,
+                         std::make_unique<ReportingResult>(&reported));
 
-  testing::internal::CaptureStderr();
-  host.ReplyToSentMessage(core_registrar, 0, {0x00, 0x00, /* extra */ 0x00});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Unable to decode reply to method call on channel sorvane\n");
-  EXPECT_EQ(reported.kind, "");
+    testing::internal::CaptureStderr();
+    host.ReplyToSentMessage(core_registrar, 0, malformed.reply);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Unable to decode reply to method call on channel sorvane\n");
+    EXPECT_EQ(reported.kind, "not implemented");
+  }
 }
 
 TEST_F(MethodChannelTest, FailedBindingLeavesTheOldOneOrTheNewOne) {

@@ -73,6 +73,7 @@ struct EngineHost::Engine {
                                           WPARAM wparam, LPARAM lparam);
 #endif
 
+  FlutterDesktopEngine desktop_engine;
   FlutterDesktopView view;
   FlutterDesktopTextureRegistrar texture_registrar;
   std::set<FlutterDesktopMessenger*> live_messengers;
@@ -159,7 +160,9 @@ bool EngineHost::Engine::OfferWindowMessage(UINT message, WPARAM wparam,
   return false;
 }
 
-EngineHost::EngineHost() : engine_(std::make_unique<Engine>()) {}
+EngineHost::EngineHost() : engine_(std::make_unique<Engine>()) {
+  engine_->desktop_engine.host = this;
+}
 
 EngineHost::~EngineHost() {
   while (!engine_->registrars.empty()) {
@@ -193,6 +196,9 @@ void EngineHost::DestroyRegistrar(FlutterDesktopPluginRegistrarRef registrar) {
   }
   destroyed.messenger->available = false;
   FlutterDesktopMessengerRelease(destroyed.messenger);
+  if (engine_->desktop_engine.plugin_registrar == registrar) {
+    engine_->desktop_engine.plugin_registrar = nullptr;
+  }
   std::vector<std::unique_ptr<FlutterDesktopPluginRegistrar>>& registrars =
       engine_->registrars;
   for (auto alive = registrars.begin(); alive != registrars.end(); ++alive) {
@@ -201,6 +207,10 @@ void EngineHost::DestroyRegistrar(FlutterDesktopPluginRegistrarRef registrar) {
       return;
     }
   }
+}
+
+FlutterDesktopEngineRef EngineHost::engine() {
+  return &engine_->desktop_engine;
 }
 
 size_t EngineHost::registrar_count() const {

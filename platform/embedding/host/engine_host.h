@@ -68,6 +68,12 @@ class ENGINE_HOST_EXPORT EngineHost {
   // marks its messenger unavailable and drops the engine's reference to it.
   void DestroyRegistrar(FlutterDesktopPluginRegistrarRef registrar);
 
+  // Returns the engine as the application holds it. Its plugin registrar,
+  // which FlutterDesktopEngineGetPluginRegistrar gives, is one of this
+  // host's registrars, created on the first request and destroyed like the
+  // others.
+  FlutterDesktopEngineRef engine();
+
   // Returns the number of registrars alive.
   size_t registrar_count() const;
 

@@ -12,6 +12,9 @@
 extern "C" {
 #endif
 
+// A Flutter engine, as the application that runs it holds it.
+typedef struct FlutterDesktopEngine* FlutterDesktopEngineRef;
+
 // A Flutter view: the application's top-level window.
 typedef struct FlutterDesktopView* FlutterDesktopViewRef;
 
@@ -20,6 +23,12 @@ typedef struct FlutterDesktopView* FlutterDesktopViewRef;
 typedef bool (*FlutterDesktopWindowProcCallback)(
     HWND /* hwnd */, UINT /* message */, WPARAM /* wparam */,
     LPARAM /* lparam */, void* /* user data */, LRESULT* result);
+
+// Returns the registrar of `engine`'s plugins. `plugin_name` is ignored: one
+// registrar serves every plugin of the engine.
+FLUTTER_EXPORT FlutterDesktopPluginRegistrarRef
+FlutterDesktopEngineGetPluginRegistrar(FlutterDesktopEngineRef engine,
+                                       const char* plugin_name);
 
 // Returns the view of the registrar's engine, or null when it has none.
 FLUTTER_EXPORT FlutterDesktopViewRef FlutterDesktopPluginRegistrarGetView(

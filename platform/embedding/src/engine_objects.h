@@ -102,6 +102,13 @@ struct FlutterDesktopView {
   std::vector<WindowProcCallbackEntry> window_proc_callbacks;
 };
 
+// The engine as its application holds it: the host behind it and the
+// registrar of its plugins, created on the first request for it.
+struct FlutterDesktopEngine {
+  engine_host::EngineHost* host = nullptr;
+  FlutterDesktopPluginRegistrarRef plugin_registrar = nullptr;
+};
+
 // One plugin's registrar on an engine.
 struct FlutterDesktopPluginRegistrar {
   FlutterDesktopMessenger* messenger = nullptr;

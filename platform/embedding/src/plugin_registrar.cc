@@ -5,6 +5,14 @@
 
 #include "engine_objects.h"
 
+FlutterDesktopPluginRegistrarRef FlutterDesktopEngineGetPluginRegistrar(
+    FlutterDesktopEngineRef engine, const char* /* plugin_name */) {
+  if (engine->plugin_registrar == nullptr) {
+    engine->plugin_registrar = engine->host->CreateRegistrar();
+  }
+  return engine->plugin_registrar;
+}
+
 FlutterDesktopMessengerRef FlutterDesktopPluginRegistrarGetMessenger(
     FlutterDesktopPluginRegistrarRef registrar) {
   return registrar->messenger;

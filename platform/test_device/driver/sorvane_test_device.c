@@ -17,7 +17,8 @@ static PDEVICE_OBJECT device;
 // The symbolic link of the registered interface.
 static UNICODE_STRING interface_link;
 
-// Returns a pool-allocated copy of `text`, or null.
+// Returns a pool-allocated, terminated copy of the first `length` characters
+// of `text`, or null.
 static PWSTR AllocateWideString(PCWSTR text, SIZE_T length) {
   PWSTR copy = ExAllocatePool(PagedPool, (length + 1) * sizeof(WCHAR));
   if (copy != NULL) {

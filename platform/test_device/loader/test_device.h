@@ -5,7 +5,9 @@
 // announces the arrival and the removal of a device interface to the windows
 // that registered for them, as it does for a real device. The device is the
 // driver sorvane_test_device.sys, which must lie beside the running
-// executable. Both calls need the rights of an administrator.
+// executable. Both calls need the rights of an administrator. Windows sends
+// its announcements from another process once the call has returned; a window
+// gets them while its thread runs its messages.
 
 #include <string>
 

@@ -82,8 +82,9 @@ class EncodableValue : public internal::EncodableValueVariant {
   using super::super;
   using super::operator=;
 
-  // Creates a null value.
-  EncodableValue() = default;
+  // Creates a null value; explicit, so that `return {};` and `= {}` name
+  // the value they mean.
+  explicit EncodableValue() = default;
 
   // Creates a string value; explicit so that a literal never becomes a bool.
   explicit EncodableValue(const char* string) : super(std::string(string)) {}

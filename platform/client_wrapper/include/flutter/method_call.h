@@ -15,6 +15,8 @@ class MethodCall {
   // Creates a call of `method_name` that owns `arguments` (which may be null).
   MethodCall(const std::string& method_name, std::unique_ptr<T> arguments)
       : method_name_(method_name), arguments_(std::move(arguments)) {}
+  // Destroys the call and its arguments.
+  virtual ~MethodCall() = default;
 
   MethodCall(const MethodCall&) = delete;
   MethodCall& operator=(const MethodCall&) = delete;

@@ -41,8 +41,8 @@ class MethodChannel {
   MethodChannel& operator=(const MethodChannel&) = delete;
 
   // Calls `method` on the Dart side. Without `result` the call is one-way;
-  // with it, `result` receives the reply. A call that does not encode is not
-  // sent.
+  // with it, `result` receives the reply, as not implemented when the reply
+  // does not decode. A call that does not encode is not sent.
   void InvokeMethod(const std::string& method, std::unique_ptr<T> arguments,
                     std::unique_ptr<MethodResult<T>> result = nullptr) {
     MethodCall<T> method_call(method, std::move(arguments));
@@ -64,6 +64,7 @@ class MethodChannel {
                                                    shared_result.get())) {
         std::cerr << "Unable to decode reply to method call on channel " << name
                   << std::endl;
+        shared_result->NotImplemented();
       }
     };
     messenger_->Send(name_, message.data(), message.size(), std::move(reply));
