@@ -20,8 +20,10 @@ the standard method codec and in hex, and the messages the window gets.
 Without --interactive or --watch it runs a short scripted session: a device
 count request, the window's first activation (the plugin registers for device
 notifications), a device arrival and a removal of device type 5, an unknown
-method, and teardown. It checks every reply against the channel contract and
-says what differed.
+method, and teardown. Under Wine the arrival and the removal come from the
+test device, which Windows announces; elsewhere the demo sends them. It checks
+every reply and notification against the channel contract and says what
+differed.
 
 Options:
   --plugin PATH  load the plugin library at PATH; by default the demo loads
@@ -32,9 +34,11 @@ Options:
 
 // The help text after the interactive commands.
 constexpr char kWatchAndExitStatus[] =
-    R"(  --watch        Windows only: show the window and run its message loop,
-                 printing the plugin's notifications as Windows announces
-                 devices (plug in a USB mouse), until Ctrl+C or until the
+    R"(  --watch        Windows only: show the window as an application would,
+                 with the device count and the latest notifications, and run
+                 its message loop, printing the plugin's notifications as
+                 Windows announces devices (plug in a USB mouse; under Wine,
+                 run scripts/test_device.sh plug), until Ctrl+C or until the
                  window is closed
   --help         print this text
 

@@ -1,20 +1,12 @@
 #include "device_source.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <user32_simulation.h>
 #endif
 
 namespace sorvane_demo {
-
-#ifdef _WIN32
-
-std::string SetUpDeviceSource() {
-  return "Windows: the device count and the device events of --watch are "
-         "this machine's; other device events are messages the demo sends "
-         "to the window.";
-}
-
-#else
 
 namespace {
 
@@ -23,14 +15,53 @@ constexpr unsigned kSimulatedDeviceCount = 3;
 
 }  // namespace
 
-std::string SetUpDeviceSource() {
+#ifdef _WIN32
+
+DeviceSource SetUpDeviceSource() {
+  // Wine's ntdll exports its version; Windows' does not.
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
+                                   "wine_get_version") != nullptr;
+  return wine ? DeviceSource::kWineTestDevice : DeviceSource::kWindows;
+}
+
+#else
+
+DeviceSource SetUpDeviceSource() {
   user32_simulation::SetAttachedRawInputDeviceCount(kSimulatedDeviceCount);
-  return "Not on Windows: a simulated user32 reports " +
-         std::to_string(kSimulatedDeviceCount) +
-         " raw input devices; the window and its device events are "
-         "simulated.";
+  return DeviceSource::kSimulated;
 }
 
 #endif
+
+std::string DescribeDeviceSource(DeviceSource source) {
+  switch (source) {
+    case DeviceSource::kSimulated:
+      return "Not on Windows: a simulated user32 reports " +
+             std::to_string(kSimulatedDeviceCount) +
+             " raw input devices; the window and its device events are "
+             "simulated.";
+    case DeviceSource::kWindows:
+      return "Windows: the device count and the device events of --watch are "
+             "this machine's; other device events, the scripted session's "
+             "too, are messages the demo sends to the window, as an unsigned "
+             "test driver cannot load here.";
+    case DeviceSource::kWineTestDevice:
+      return "Wine: the device count is Wine's; Windows itself announces the "
+             "test device's arrival and removal to the window; other device "
+             "events are messages the demo sends to the window.";
+  }
+  return "";
+}
+
+std::string HowToChangeDevices(DeviceSource source) {
+  if (source == DeviceSource::kWineTestDevice) {
+    return "In a second terminal, plug the test device in and out, and watch "
+           "device_added(5) and device_removed(5) appear here and in the "
+           "window:\n"
+           "    scripts/test_device.sh plug\n"
+           "    scripts/test_device.sh unplug";
+  }
+  return "Plug a device in or out, e.g. a USB mouse.";
+}
 
 }  // namespace sorvane_demo

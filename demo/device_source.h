@@ -5,9 +5,28 @@
 
 namespace sorvane_demo {
 
+// Where the device count and the scripted session's device events come from.
+enum class DeviceSource {
+  // Off Windows: a simulated user32, and messages the demo sends.
+  kSimulated,
+  // Windows: this machine's count, and messages the demo sends, as an
+  // unsigned test driver cannot load.
+  kWindows,
+  // Wine: Wine's count, and the test device, which Windows announces.
+  kWineTestDevice,
+};
+
+// Returns where the device count and the device events come from. Off
+// Windows it first attaches devices to the simulated user32.
+DeviceSource SetUpDeviceSource();
+
 // Returns the line that says where the device count and the device events
-// come from. Off Windows it first attaches devices to the simulated user32.
-std::string SetUpDeviceSource();
+// come from.
+std::string DescribeDeviceSource(DeviceSource source);
+
+// Returns what a person watching the window does to make devices arrive and
+// go.
+std::string HowToChangeDevices(DeviceSource source);
 
 }  // namespace sorvane_demo
 

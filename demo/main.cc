@@ -46,7 +46,9 @@ int main(int argument_count, char** arguments) {
   }
 #endif
 
-  std::cout << sorvane_demo::SetUpDeviceSource() << "\n";
+  const sorvane_demo::DeviceSource device_source =
+      sorvane_demo::SetUpDeviceSource();
+  std::cout << sorvane_demo::DescribeDeviceSource(device_source) << "\n";
   const std::filesystem::path plugin_path =
       command_line->plugin_path.empty()
           ? sorvane_demo::PluginLibrary::DefaultPath()
@@ -67,9 +69,13 @@ int main(int argument_count, char** arguments) {
   }
 #ifdef _WIN32
   if (command_line->mode == Mode::kWatch) {
-    sorvane_demo::RunWatchSession(host);
+    sorvane_demo::WatchSession(host).Run(
+        sorvane_demo::HowToChangeDevices(device_source));
+    host.DestroyRegistrar();
     return 0;
   }
 #endif
-  return sorvane_demo::RunScriptedSession(host) ? 0 : kRepliesDiffered;
+  return sorvane_demo::RunScriptedSession(host, device_source)
+             ? 0
+             : kRepliesDiffered;
 }

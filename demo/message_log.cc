@@ -8,9 +8,12 @@
 
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <type_traits>
 #include <variant>
+
+#include "device_broadcast.h"
 
 namespace sorvane_demo {
 
@@ -152,8 +155,13 @@ void PrintWindowMessage(std::ostream& out, UINT message, WPARAM wparam,
     const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
     if ((wparam == DBT_DEVICEARRIVAL || wparam == DBT_DEVICEREMOVECOMPLETE) &&
         header != nullptr) {
-      description += ", DEV_BROADCAST_HDR of type " +
-                     std::to_string(header->dbch_devicetype);
+      const std::optional<std::string> name = DeviceInterfaceName(header);
+      description += name.has_value()
+                         ? ", DEV_BROADCAST_DEVICEINTERFACE_W of type " +
+                               std::to_string(header->dbch_devicetype) +
+                               ", name " + *name
+                         : ", DEV_BROADCAST_HDR of type " +
+                               std::to_string(header->dbch_devicetype);
     }
   } else {
     std::ostringstream hex;

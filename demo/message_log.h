@@ -33,7 +33,8 @@ void PrintChannelMessage(std::ostream& out, const char* direction,
                          const std::string& description, const Bytes& bytes);
 
 // Prints a message to the top-level window, decoded, e.g.
-// "WM_DEVICECHANGE DBT_DEVICEARRIVAL, DEV_BROADCAST_HDR of type 5".
+// "WM_DEVICECHANGE DBT_DEVICEARRIVAL, DEV_BROADCAST_HDR of type 5", with the
+// name of the device interface when the broadcast carries one.
 void PrintWindowMessage(std::ostream& out, UINT message, WPARAM wparam,
                         LPARAM lparam);
 

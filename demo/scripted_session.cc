@@ -1,11 +1,13 @@
 #include "scripted_session.h"
 
-#include <dbt.h>
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "device_events.h"
 
 namespace sorvane_demo {
 
@@ -70,7 +72,7 @@ Bytes CountReply(UINT count) {
 
 }  // namespace
 
-bool RunScriptedSession(DemoHost& host) {
+bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
   std::ostream& out = host.out();
   bool all_held = true;
 
@@ -96,13 +98,17 @@ bool RunScriptedSession(DemoHost& host) {
       "window for device notifications",
       {}, host.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0));
 
-  all_held &= Check(
-      out, "the arrival is sent as device_added(5)", {kDeviceInterfaceAdded},
-      host.ChangeDevice(DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE));
-  all_held &= Check(
-      out, "the removal is sent as device_removed(5)",
-      {kDeviceInterfaceRemoved},
-      host.ChangeDevice(DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE));
+  {
+    const std::unique_ptr<DeviceEvents> events =
+        MakeDeviceEvents(device_source, host);
+    std::string event;
+    std::vector<Bytes> sent = events->Arrive(&event);
+    all_held &= Check(out, event + " is sent as device_added(5)",
+                      {kDeviceInterfaceAdded}, sent);
+    sent = events->Remove(&event);
+    all_held &= Check(out, event + " is sent as device_removed(5)",
+                      {kDeviceInterfaceRemoved}, sent);
+  }
 
   all_held &= Check(out,
                     std::string("the unknown method ") + kUnknownMethod +

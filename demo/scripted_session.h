@@ -2,14 +2,16 @@
 #define DEMO_SCRIPTED_SESSION_H_
 
 #include "demo_host.h"
+#include "device_source.h"
 
 namespace sorvane_demo {
 
 // Shows every behaviour of the plugin once, on `host`: a device-count
-// request, the window's first activation, a device arrival and a removal, an
-// unknown method and teardown. Checks each reply against the channel
-// contract and prints a line for each check. Returns whether all held.
-bool RunScriptedSession(DemoHost& host);
+// request, the window's first activation, a device arrival and a removal
+// from `device_source`, an unknown method and teardown. Checks each reply and
+// notification against the channel contract and prints a line for each
+// check. Returns whether all held.
+bool RunScriptedSession(DemoHost& host, DeviceSource device_source);
 
 }  // namespace sorvane_demo
 

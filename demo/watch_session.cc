@@ -1,6 +1,5 @@
 #include "watch_session.h"
 
-#include <flutter_windows.h>
 #include <windows.h>
 
 namespace sorvane_demo {
@@ -22,48 +21,31 @@ BOOL WINAPI QuitOnConsoleControl(DWORD control) {
   return FALSE;
 }
 
-// Offered every message of the window after the plugin: prints the device
-// messages with what the plugin sent for them, at once, sent messages
-// included, which never pass through the loop. Takes over WM_CLOSE, so that
-// the window lives on until the engine destroys it.
-bool ShowWhatThePluginSent(HWND /*window*/, UINT message, WPARAM wparam,
-                           LPARAM lparam, void* user_data, LRESULT* result) {
-  auto* host = static_cast<DemoHost*>(user_data);
-  if (message == WM_ACTIVATE || message == WM_DEVICECHANGE) {
-    PrintWindowMessage(host->out(), message, wparam, lparam);
-  }
-  host->TakeSentMessages();
-  host->out().flush();
-  if (message == WM_CLOSE) {
-    PostQuitMessage(0);
-    *result = 0;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-void RunWatchSession(DemoHost& host) {
+WatchSession::WatchSession(DemoHost& host)
+    : host_(host),
+      window_(host),
+      application_(host, window_),
+      observer_(host, [this](const Bytes& message) {
+        application_.OnPluginMessage(message);
+      }) {
+  application_.Start();
+}
+
+void WatchSession::Run(const std::string& how_to_change_devices) {
   message_loop_thread_id = GetCurrentThreadId();
   SetConsoleCtrlHandler(&QuitOnConsoleControl, TRUE);
-  FlutterDesktopPluginRegistrarRef demo_registrar =
-      host.engine().CreateRegistrar();
-  FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-      demo_registrar, &ShowWhatThePluginSent, &host);
-
-  host.out() << "Showing the window and watching it: plug a device in or "
-                "out; Ctrl+C or closing the window ends.\n";
-  ShowWindow(host.engine().window(), SW_SHOWNORMAL);
+  std::ostream& out = host_.out();
+  out << "Showing the window and watching it. " << how_to_change_devices
+      << "\nCtrl+C or closing the window ends.\n";
+  out.flush();
+  ShowWindow(host_.engine().window(), SW_SHOWNORMAL);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-
-  FlutterDesktopPluginRegistrarUnregisterTopLevelWindowProcDelegate(
-      demo_registrar, &ShowWhatThePluginSent);
-  host.DestroyRegistrar();
   SetConsoleCtrlHandler(&QuitOnConsoleControl, FALSE);
 }
 

@@ -1,15 +1,43 @@
 #ifndef DEMO_WATCH_SESSION_H_
 #define DEMO_WATCH_SESSION_H_
 
+#include <string>
+
+#include "dart_application.h"
 #include "demo_host.h"
+#include "watch_window.h"
+#include "window_message_observer.h"
 
 namespace sorvane_demo {
 
-// Shows the top-level window, whose first activation makes the plugin
-// register for device notifications, and runs the window's message loop,
-// printing the plugin's notifications as Windows announces devices, until
-// Ctrl+C or the window is closed. Then tears the plugin down. Windows only.
-void RunWatchSession(DemoHost& host);
+// The top-level window as an application shows it while a person watches:
+// its controls, the Dart side that fills them, and the demo's view of the
+// window's messages, which prints them with the plugin's notifications and
+// hands those to the Dart side. Windows only; runs on the window's thread.
+class WatchSession {
+ public:
+  // Sets the window up on `host`, which must outlive it, and asks the device
+  // count once.
+  explicit WatchSession(DemoHost& host);
+
+  WatchSession(const WatchSession&) = delete;
+  WatchSession& operator=(const WatchSession&) = delete;
+
+  // Prints `how_to_change_devices`, shows the window, whose first activation
+  // makes the plugin register for device notifications, and runs the
+  // window's message loop until Ctrl+C or the window is closed.
+  void Run(const std::string& how_to_change_devices);
+
+ private:
+  // The host whose window is watched.
+  DemoHost& host_;
+  // The controls in the window; before the Dart side, which shows in them.
+  WatchWindow window_;
+  // The Dart side; before the observer, which hands it the notifications.
+  DartApplication application_;
+  // The demo's view of the window's messages.
+  WindowMessageObserver observer_;
+};
 
 }  // namespace sorvane_demo
 

@@ -2,8 +2,10 @@
 # Builds sorvane_demo and runs it, by default its scripted session:
 #   scripts/demo.sh [--wine] [DEMO ARGUMENT...]
 # Natively by default; with --wine, the Windows build of the demo with the
-# plugin's DLL and a real window, under Wine on a virtual display. Installs
-# what is missing first. The demo's arguments (see --help) pass through.
+# plugin's DLL and a real window, under Wine on the display that DISPLAY
+# names, where --watch shows its window, or on a virtual display when none is
+# set. Installs what is missing first. The demo's arguments (see --help) pass
+# through.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install_missing_packages.sh
@@ -45,6 +47,10 @@ echo
 
 if [[ "$preset" == linux ]]; then
   exec build/linux/bin/sorvane_demo "$@"
+fi
+if [[ -n "${DISPLAY-}" ]]; then
+  run_windows_demo "$@"
+  exit
 fi
 exec xvfb-run -a bash -c "$(declare -f run_windows_demo)"'
   run_windows_demo "$@"' bash "$@"

@@ -1,0 +1,38 @@
+#include "message_pump.h"
+
+#include <windows.h>
+
+namespace sorvane_demo {
+
+namespace {
+
+// Dispatches every message waiting for this thread; sent ones are delivered
+// by PeekMessageW itself.
+void DispatchWaitingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
+
+bool PumpMessagesUntil(const std::function<bool()>& done,
+                       std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  DispatchWaitingMessages();
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()),
+                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    DispatchWaitingMessages();
+  }
+  return true;
+}
+
+}  // namespace sorvane_demo

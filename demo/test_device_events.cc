@@ -1,0 +1,78 @@
+#include "test_device_events.h"
+
+#include <test_device.h>
+
+#include "message_pump.h"
+
+namespace sorvane_demo {
+
+namespace {
+
+// The label of the demo's lines about the test device.
+constexpr char kTestDeviceLabel[] = "test device";
+
+}  // namespace
+
+TestDeviceEvents::TestDeviceEvents(DemoHost& host)
+    : out_(host.out()), observer_(host, [this](const Bytes& message) {
+        sent_.push_back(message);
+      }) {}
+
+TestDeviceEvents::~TestDeviceEvents() {
+  if (!plugged_) {
+    return;
+  }
+  std::string error;
+  PrintLine(out_, kTestDeviceLabel,
+            test_device::Unplug(&error)
+                ? "unplugged, as the session ends"
+                : "did not unplug as the session ends: " + error);
+}
+
+std::vector<Bytes> TestDeviceEvents::Arrive(std::string* description) {
+  return ChangeDevice(true, "arrival", description);
+}
+
+std::vector<Bytes> TestDeviceEvents::Remove(std::string* description) {
+  return ChangeDevice(false, "removal", description);
+}
+
+std::vector<Bytes> TestDeviceEvents::ChangeDevice(bool plug,
+                                                  const std::string& event,
+                                                  std::string* description) {
+  PrintLine(out_, kTestDeviceLabel,
+            plug ? "plugs in: its driver starts as a kernel-driver service"
+                 : "unplugs: its driver's service stops and is deleted");
+  out_.flush();
+  sent_.clear();
+  observer_.TakeDeviceInterfaceName();
+  if (plug) {
+    // Counted as plugged in from the attempt on, so that a half-done plug is
+    // undone too.
+    plugged_ = true;
+  }
+  std::string error;
+  const bool changed =
+      plug ? test_device::Plug(&error) : test_device::Unplug(&error);
+  if (!plug && changed) {
+    plugged_ = false;
+  }
+  if (!changed) {
+    *description =
+        "the test device's " + event + ", which failed (" + error + "),";
+    return sent_;
+  }
+  PumpMessagesUntil([this] { return !sent_.empty(); }, kNotificationTimeout);
+  const std::optional<std::string> name = observer_.TakeDeviceInterfaceName();
+  *description = name.has_value()
+                     ? "the " + event +
+                           " that Windows announced for device interface " +
+                           *name
+                     : "the test device's " + event +
+                           ", for which Windows announced no "
+                           "device interface within " +
+                           std::to_string(kNotificationTimeout.count()) + " s,";
+  return sent_;
+}
+
+}  // namespace sorvane_demo
