@@ -50,9 +50,17 @@ int main(int argc, char** argv) {
       },
       {
           {"4. codec encode, 1 MiB mixed payload", "BM_CodecEncode",
-           "BM_Memcpy"},
+           "BM_Memcpy", 0.014},
           {"4. codec decode, 1 MiB mixed payload", "BM_CodecDecode",
-           "BM_Memcpy"},
+           "BM_Memcpy", std::nullopt},
+          {"4. codec encode, 1 MiB Uint8List", "BM_CodecEncodeUint8List",
+           "BM_Memcpy", 0.3},
+          {"4. codec decode, 1 MiB Uint8List", "BM_CodecDecodeUint8List",
+           "BM_Memcpy", 0.3},
+          {"4. codec encode, 1 MiB Float64List", "BM_CodecEncodeFloat64List",
+           "BM_Memcpy", 0.3},
+          {"4. codec decode, 1 MiB Float64List", "BM_CodecDecodeFloat64List",
+           "BM_Memcpy", 0.3},
       });
   benchmark::Shutdown();
   return 0;

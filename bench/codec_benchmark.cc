@@ -1,5 +1,5 @@
-// The standard codec's throughput on a large mixed payload, against copying
-// the same bytes.
+// The standard codec's throughput on a large mixed payload and on large typed
+// lists, against copying the same number of bytes.
 
 #include <benchmark/benchmark.h>
 #include <flutter/encodable_value.h>
@@ -77,12 +77,29 @@ const std::vector<uint8_t>& PayloadBytes() {
   return *bytes;
 }
 
+// Returns a typed list of kPayloadSize bytes.
+template <typename Element>
+EncodableValue TypedListPayload() {
+  std::vector<Element> list(kPayloadSize / sizeof(Element));
+  for (size_t index = 0; index < list.size(); ++index) {
+    list[index] = static_cast<Element>(index * 7 + 1);
+  }
+  return EncodableValue(std::move(list));
+}
+
+// Measures `operation` on an encoding of `size` bytes, once per iteration of
+// `state`.
+template <typename Operation>
+void MeasureBytesOperation(benchmark::State& state, size_t size,
+                           Operation operation) {
+  MeasurePerOperation(state, 1, operation);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+
 // Measures `operation` on the payload, once per iteration of `state`.
 template <typename Operation>
 void MeasurePayloadOperation(benchmark::State& state, Operation operation) {
-  MeasurePerOperation(state, 1, operation);
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<int64_t>(PayloadBytes().size()));
+  MeasureBytesOperation(state, PayloadBytes().size(), operation);
 }
 
 // Encoding the payload.
@@ -104,6 +121,33 @@ void BM_CodecDecode(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_CodecDecode);
+
+// Encoding a typed list of kPayloadSize bytes.
+template <typename Element>
+void BM_CodecEncodeTypedList(benchmark::State& state) {
+  const flutter::StandardMessageCodec& codec =
+      flutter::StandardMessageCodec::GetInstance();
+  const EncodableValue list = TypedListPayload<Element>();
+  MeasureBytesOperation(state, codec.EncodeMessage(list)->size(), [&] {
+    benchmark::DoNotOptimize(codec.EncodeMessage(list));
+  });
+}
+BENCHMARK(BM_CodecEncodeTypedList<uint8_t>)->Name("BM_CodecEncodeUint8List");
+BENCHMARK(BM_CodecEncodeTypedList<double>)->Name("BM_CodecEncodeFloat64List");
+
+// Decoding a typed list of kPayloadSize bytes.
+template <typename Element>
+void BM_CodecDecodeTypedList(benchmark::State& state) {
+  const flutter::StandardMessageCodec& codec =
+      flutter::StandardMessageCodec::GetInstance();
+  const std::unique_ptr<std::vector<uint8_t>> bytes =
+      codec.EncodeMessage(TypedListPayload<Element>());
+  MeasureBytesOperation(state, bytes->size(), [&] {
+    benchmark::DoNotOptimize(codec.DecodeMessage(*bytes));
+  });
+}
+BENCHMARK(BM_CodecDecodeTypedList<uint8_t>)->Name("BM_CodecDecodeUint8List");
+BENCHMARK(BM_CodecDecodeTypedList<double>)->Name("BM_CodecDecodeFloat64List");
 
 // Copying the payload's bytes.
 void BM_Memcpy(benchmark::State& state) {

@@ -107,12 +107,18 @@ void FigureReporter::PrintFigure(const ThroughputFigure& figure) {
     std::printf("%s: not measured in this run\n", figure.name);
     return;
   }
-  std::printf(
-      "%s: %.2f GB/s, ratio %.3f to %s at %.2f GB/s, allocations %g per "
-      "operation\n",
-      figure.name, operation->bytes_per_second / 1e9,
-      operation->bytes_per_second / floor->bytes_per_second, figure.floor,
-      floor->bytes_per_second / 1e9, operation->allocations_per_operation);
+  const double ratio = operation->bytes_per_second / floor->bytes_per_second;
+  std::printf("%s: %.2f GB/s, ratio %.3f", figure.name,
+              operation->bytes_per_second / 1e9, ratio);
+  if (figure.ratio_goal) {
+    std::printf(" (goal >= %g); %s.", *figure.ratio_goal,
+                Verdict(ratio >= *figure.ratio_goal));
+  } else {
+    std::printf(",");
+  }
+  std::printf(" against %s at %.2f GB/s, allocations %g per operation\n",
+              figure.floor, floor->bytes_per_second / 1e9,
+              operation->allocations_per_operation);
 }
 
 }  // namespace sorvane_bench

@@ -66,6 +66,9 @@ struct ThroughputFigure {
   const char* benchmark;
   // The benchmark of the floor.
   const char* floor;
+  // The lowest ratio of the operation's throughput to the floor's that meets
+  // the goal, or none for a ratio that is only reported.
+  std::optional<double> ratio_goal;
 };
 
 // Prints the usual table, without colors so that logs read plainly, and
