@@ -24,6 +24,9 @@ using flutter::EncodableValue;
 // The encoded size the payload reaches, at the least.
 constexpr size_t kPayloadSize = 1 << 20;
 
+// The number of calls on a payload whose instructions are counted.
+constexpr int kCountedCallsOnPayload = 4;
+
 // Returns the `index`-th record of the payload: a map of strings, integers,
 // doubles, typed lists and a nested list.
 EncodableValue Record(int32_t index) {
@@ -92,8 +95,8 @@ EncodableValue TypedListPayload() {
 template <typename Operation>
 void MeasureBytesOperation(benchmark::State& state, size_t size,
                            Operation operation) {
-  MeasurePerOperation(state, 1, operation);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+  MeasurePerOperation(state, 1, operation, kCountedCallsOnPayload);
+  ReportBytesPerOperation(state, size);
 }
 
 // Measures `operation` on the payload, once per iteration of `state`.
