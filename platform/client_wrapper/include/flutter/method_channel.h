@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -76,22 +77,23 @@ class MethodChannel {
       messenger_->SetMessageHandler(name_, nullptr);
       return;
     }
-    BinaryMessageHandler binary_handler =
-        [handler = std::move(handler), codec = codec_, name = name_](
-            const uint8_t* message, size_t message_size, BinaryReply reply) {
-          auto result =
-              std::make_unique<EngineMethodResult<T>>(std::move(reply), codec);
-          std::unique_ptr<MethodCall<T>> method_call =
-              codec->DecodeMethodCall(message, message_size);
-          if (!method_call) {
-            std::cerr << "Unable to construct method call from message on "
-                         "channel "
-                      << name << std::endl;
-            result->NotImplemented();
-            return;
-          }
-          handler(*method_call, std::move(result));
-        };
+    BinaryMessageHandler binary_handler = [handler = std::move(handler),
+                                           codec = codec_,
+                                           name = name_](const uint8_t* message,
+                                                         size_t message_size,
+                                                         BinaryReply reply) {
+      auto result =
+          std::make_unique<EngineMethodResult<T>>(std::move(reply), codec);
+      std::optional<MethodCall<T>> method_call;
+      if (!codec->DecodeMethodCallInto(message, message_size, &method_call)) {
+        std::cerr << "Unable to construct method call from message on "
+                     "channel "
+                  << name << std::endl;
+        result->NotImplemented();
+        return;
+      }
+      handler(*method_call, std::move(result));
+    };
     messenger_->SetMessageHandler(name_, std::move(binary_handler));
   }
 
