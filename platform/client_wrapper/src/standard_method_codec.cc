@@ -24,6 +24,30 @@ bool WriteOptionalValue(const EncodableValue* value, ByteBufferWriter* writer) {
   return WriteValue(*value, writer);
 }
 
+// The largest buffer of a method name kept for the next call decoded; a
+// larger one is freed.
+constexpr size_t kSpareMethodNameCapacity = 256;
+
+// Returns the buffer of the last method name that DecodeMethodCallInto read,
+// or an empty one. Channels decode their calls on the platform thread only,
+// so one buffer serves them all.
+std::string& SpareMethodName() {
+  // Never destroyed, so that a call decoded at exit still finds it.
+  static std::string* const spare = new std::string();
+  return *spare;
+}
+
+// Replaces `*message` with a call of `method_name` with `arguments`, which
+// may be null. Returns false when the arguments hold a custom value.
+bool WriteMethodCall(const std::string& method_name,
+                     const EncodableValue* arguments,
+                     std::vector<uint8_t>* message) {
+  message->clear();
+  ByteBufferWriter writer(message);
+  WriteString(method_name, &writer);
+  return WriteOptionalValue(arguments, &writer);
+}
+
 // Returns `bytes` when encoding succeeded, or null.
 std::unique_ptr<std::vector<uint8_t>> EncodedOrNull(
     bool encoded, std::unique_ptr<std::vector<uint8_t>> bytes) {
@@ -58,23 +82,29 @@ StandardMethodCodec::DecodeMethodCallInternal(const uint8_t* message,
 bool StandardMethodCodec::DecodeMethodCallInto(
     const uint8_t* message, size_t message_size,
     std::optional<MethodCall<EncodableValue>>* method_call) const {
-  // The name and the arguments go straight where the call keeps them.
+  // The name is read into the buffer of the last name, and copied from there
+  // by the call; the arguments go straight where the call keeps them.
   ByteBufferReader reader(message, message_size);
-  std::string method_name;
+  std::string method_name = std::move(SpareMethodName());
   auto arguments = std::make_unique<EncodableValue>();
-  if (!ReadString(&reader, &method_name) ||
-      !ReadValue(&reader, arguments.get()) || reader.remaining() != 0) {
-    return false;
+  const bool decoded = ReadString(&reader, &method_name) &&
+                       ReadValue(&reader, arguments.get()) &&
+                       reader.remaining() == 0;
+  if (decoded) {
+    method_call->emplace(method_name, std::move(arguments));
   }
-  method_call->emplace(method_name, std::move(arguments));
-  return true;
+  if (method_name.capacity() <= kSpareMethodNameCapacity) {
+    SpareMethodName() = std::move(method_name);
+  }
+  return decoded;
 }
 
 std::unique_ptr<std::vector<uint8_t>>
 StandardMethodCodec::EncodeMethodCallInternal(
     const MethodCall<EncodableValue>& method_call) const {
   auto bytes = std::make_unique<std::vector<uint8_t>>();
-  bool encoded = EncodeMethodCallInto(method_call, bytes.get());
+  bool encoded = WriteMethodCall(method_call.method_name(),
+                                 method_call.arguments(), bytes.get());
   return EncodedOrNull(encoded, std::move(bytes));
 }
 
@@ -87,12 +117,9 @@ StandardMethodCodec::EncodeSuccessEnvelopeInternal(
 }
 
 bool StandardMethodCodec::EncodeMethodCallInto(
-    const MethodCall<EncodableValue>& method_call,
+    const std::string& method_name, std::unique_ptr<EncodableValue> arguments,
     std::vector<uint8_t>* message) const {
-  message->clear();
-  ByteBufferWriter writer(message);
-  WriteString(method_call.method_name(), &writer);
-  return WriteOptionalValue(method_call.arguments(), &writer);
+  return WriteMethodCall(method_name, arguments.get(), message);
 }
 
 bool StandardMethodCodec::EncodeSuccessEnvelopeInto(

@@ -50,10 +50,14 @@ class EngineMethodResult : public MethodResult<T> {
  protected:
   // Sends a success reply; a value that does not encode gets the empty reply.
   void SuccessInternal(const T* result) override {
-    std::vector<uint8_t> envelope;
+    // Taken, so that a reply given while this one is sent finds none.
+    std::vector<uint8_t> envelope = std::move(SpareEnvelope());
     reply_manager_.SendResponseData(
         codec_->EncodeSuccessEnvelopeInto(result, &envelope) ? &envelope
                                                              : nullptr);
+    if (envelope.capacity() <= kSpareEnvelopeCapacity) {
+      SpareEnvelope() = std::move(envelope);
+    }
   }
 
   // Sends an error reply; details that do not encode get the empty reply.
@@ -69,6 +73,19 @@ class EngineMethodResult : public MethodResult<T> {
   }
 
  private:
+  // The largest buffer kept for the next success reply; a larger one is
+  // freed.
+  static constexpr size_t kSpareEnvelopeCapacity = 4096;
+
+  // Returns the buffer of the last success reply sent, or an empty one, so
+  // that replies after the first need no allocation of their own. Replies
+  // are given on the platform thread only, so one buffer serves them all.
+  static std::vector<uint8_t>& SpareEnvelope() {
+    // Never destroyed, so that a reply given at exit still finds it.
+    static std::vector<uint8_t>* const spare = new std::vector<uint8_t>();
+    return *spare;
+  }
+
   internal::ReplyManager reply_manager_;
   const MethodCodec<T>* codec_;
 };

@@ -46,15 +46,16 @@ class MethodChannel {
   // sent.
   void InvokeMethod(const std::string& method, std::unique_ptr<T> arguments,
                     std::unique_ptr<MethodResult<T>> result = nullptr) {
-    MethodCall<T> method_call(method, std::move(arguments));
-    std::vector<uint8_t> message;
-    if (!codec_->EncodeMethodCallInto(method_call, &message)) {
+    // Taken, so that a call made while this one sends finds none.
+    std::vector<uint8_t> message = std::move(spare_message_);
+    if (!codec_->EncodeMethodCallInto(method, std::move(arguments), &message)) {
       std::cerr << "Unable to encode method call on channel " << name_
                 << std::endl;
       return;
     }
     if (!result) {
       messenger_->Send(name_, message.data(), message.size());
+      KeepSpareMessage(std::move(message));
       return;
     }
     // Shared, because a BinaryReply must be copyable.
@@ -68,6 +69,7 @@ class MethodChannel {
       }
     };
     messenger_->Send(name_, message.data(), message.size(), std::move(reply));
+    KeepSpareMessage(std::move(message));
   }
 
   // Makes `handler` receive the method calls on this channel, replacing any
@@ -98,9 +100,22 @@ class MethodChannel {
   }
 
  private:
+  // The largest buffer kept for the next call; a larger one is freed.
+  static constexpr size_t kSpareMessageCapacity = 4096;
+
+  // Keeps `message`, sent, as the buffer of the next call when it is small
+  // enough, so that calls after the first need no allocation of their own.
+  void KeepSpareMessage(std::vector<uint8_t> message) {
+    if (message.capacity() <= kSpareMessageCapacity) {
+      spare_message_ = std::move(message);
+    }
+  }
+
   BinaryMessenger* messenger_;
   std::string name_;
   const MethodCodec<T>* codec_;
+  // The buffer of the last call sent, or an empty one.
+  std::vector<uint8_t> spare_message_;
 };
 
 }  // namespace flutter

@@ -88,11 +88,14 @@ class MethodCodec {
       const T* error_details) const = 0;
 
   // Called by MethodChannel::InvokeMethod: replaces `*message` with the bytes
-  // of `method_call`, or returns false when it cannot be encoded. A codec
-  // that writes into `*message` directly spares each call the vector that
+  // of a call of `method_name` with `arguments`, or returns false when it
+  // cannot be encoded. A codec that writes into `*message` directly spares
+  // each call the MethodCall built here and the vector that
   // EncodeMethodCallInternal allocates.
-  virtual bool EncodeMethodCallInto(const MethodCall<T>& method_call,
+  virtual bool EncodeMethodCallInto(const std::string& method_name,
+                                    std::unique_ptr<T> arguments,
                                     std::vector<uint8_t>* message) const {
+    const MethodCall<T> method_call(method_name, std::move(arguments));
     return MoveInto(EncodeMethodCallInternal(method_call), message);
   }
 

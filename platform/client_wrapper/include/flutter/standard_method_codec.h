@@ -45,7 +45,8 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
       const EncodableValue* result) const override;
 
   // Writes the name, then the arguments, into `*message`.
-  bool EncodeMethodCallInto(const MethodCall<EncodableValue>& method_call,
+  bool EncodeMethodCallInto(const std::string& method_name,
+                            std::unique_ptr<EncodableValue> arguments,
                             std::vector<uint8_t>* message) const override;
 
   // Writes byte 0, then the result, into `*envelope`.
