@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "codec_payload.h"
 #include "figures.h"
 #include "instruction_counter.h"
 
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
                                              arguments.data())) {
     return 1;
   }
+  // Built first, on a fresh heap; see MixedPayload().
+  sorvane_bench::MixedPayloadBytes();
   sorvane_bench::FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintFigures(
@@ -90,18 +93,20 @@ int main(int argc, char** argv) {
            1.3, 2},
       },
       {
+          // Twice the ratios of the codec before typed lists went as one
+          // block, measured alike: 0.014 and 0.039.
           {"4. codec encode, 1 MiB mixed payload", "BM_CodecEncode",
-           "BM_Memcpy", 0.014},
+           "BM_Memcpy", 0.028, 0.078},
           {"4. codec decode, 1 MiB mixed payload", "BM_CodecDecode",
-           "BM_Memcpy", std::nullopt},
+           "BM_Memcpy", std::nullopt, std::nullopt},
           {"4. codec encode, 1 MiB Uint8List", "BM_CodecEncodeUint8List",
-           "BM_Memcpy", 0.3},
+           "BM_Memcpy", 0.3, 0.3},
           {"4. codec decode, 1 MiB Uint8List", "BM_CodecDecodeUint8List",
-           "BM_Memcpy", 0.3},
+           "BM_Memcpy", 0.3, 0.3},
           {"4. codec encode, 1 MiB Float64List", "BM_CodecEncodeFloat64List",
-           "BM_Memcpy", 0.3},
+           "BM_Memcpy", 0.3, 0.3},
           {"4. codec decode, 1 MiB Float64List", "BM_CodecDecodeFloat64List",
-           "BM_Memcpy", 0.3},
+           "BM_Memcpy", 0.3, 0.3},
       });
   benchmark::Shutdown();
   return 0;

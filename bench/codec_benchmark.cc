@@ -12,83 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "codec_payload.h"
 #include "figures.h"
 
 namespace sorvane_bench {
 namespace {
 
-using flutter::EncodableList;
-using flutter::EncodableMap;
 using flutter::EncodableValue;
-
-// The encoded size the payload reaches, at the least.
-constexpr size_t kPayloadSize = 1 << 20;
 
 // The number of calls on a payload whose instructions are counted.
 constexpr int kCountedCallsOnPayload = 4;
-
-// Returns the `index`-th record of the payload: a map of strings, integers,
-// doubles, typed lists and a nested list.
-EncodableValue Record(int32_t index) {
-  std::vector<int32_t> samples(16);
-  std::vector<double> weights(8);
-  std::vector<uint8_t> raw(40);
-  for (size_t position = 0; position < samples.size(); ++position) {
-    samples[position] = index * 31 + static_cast<int32_t>(position);
-  }
-  for (size_t position = 0; position < weights.size(); ++position) {
-    weights[position] = index / (position + 1.0);
-  }
-  for (size_t position = 0; position < raw.size(); ++position) {
-    raw[position] = static_cast<uint8_t>(index + position);
-  }
-  return EncodableValue(EncodableMap{
-      {EncodableValue("name"),
-       EncodableValue("device interface " + std::to_string(index))},
-      {EncodableValue("id"), EncodableValue(index)},
-      {EncodableValue("serial"), EncodableValue(int64_t{index} << 33)},
-      {EncodableValue("ratio"), EncodableValue(index / 7.0)},
-      {EncodableValue("samples"), EncodableValue(std::move(samples))},
-      {EncodableValue("weights"), EncodableValue(std::move(weights))},
-      {EncodableValue("raw"), EncodableValue(std::move(raw))},
-      {EncodableValue("tags"),
-       EncodableValue(EncodableList{EncodableValue("keyboard"),
-                                    EncodableValue(index % 2 == 0),
-                                    EncodableValue()})},
-  });
-}
-
-// Returns a list of records whose encoding takes kPayloadSize bytes or a
-// little more.
-EncodableValue Payload() {
-  const flutter::StandardMessageCodec& codec =
-      flutter::StandardMessageCodec::GetInstance();
-  const size_t record_size = codec.EncodeMessage(Record(0))->size();
-  EncodableList records;
-  for (size_t size = 0; size < kPayloadSize; size += record_size) {
-    records.push_back(Record(static_cast<int32_t>(records.size())));
-  }
-  return EncodableValue(std::move(records));
-}
-
-// Returns the encoding of Payload().
-const std::vector<uint8_t>& PayloadBytes() {
-  static const std::vector<uint8_t>* const bytes =
-      flutter::StandardMessageCodec::GetInstance()
-          .EncodeMessage(Payload())
-          .release();
-  return *bytes;
-}
-
-// Returns a typed list of kPayloadSize bytes.
-template <typename Element>
-EncodableValue TypedListPayload() {
-  std::vector<Element> list(kPayloadSize / sizeof(Element));
-  for (size_t index = 0; index < list.size(); ++index) {
-    list[index] = static_cast<Element>(index * 7 + 1);
-  }
-  return EncodableValue(std::move(list));
-}
 
 // Measures `operation` on an encoding of `size` bytes, once per iteration of
 // `state`.
@@ -102,12 +35,12 @@ void MeasureBytesOperation(benchmark::State& state, size_t size,
 // Measures `operation` on the payload, once per iteration of `state`.
 template <typename Operation>
 void MeasurePayloadOperation(benchmark::State& state, Operation operation) {
-  MeasureBytesOperation(state, PayloadBytes().size(), operation);
+  MeasureBytesOperation(state, MixedPayloadBytes().size(), operation);
 }
 
 // Encoding the payload.
 void BM_CodecEncode(benchmark::State& state) {
-  const EncodableValue payload = Payload();
+  const EncodableValue& payload = MixedPayload();
   MeasurePayloadOperation(state, [&payload] {
     benchmark::DoNotOptimize(
         flutter::StandardMessageCodec::GetInstance().EncodeMessage(payload));
@@ -117,7 +50,7 @@ BENCHMARK(BM_CodecEncode);
 
 // Decoding the payload.
 void BM_CodecDecode(benchmark::State& state) {
-  const std::vector<uint8_t>& bytes = PayloadBytes();
+  const std::vector<uint8_t>& bytes = MixedPayloadBytes();
   MeasurePayloadOperation(state, [&bytes] {
     benchmark::DoNotOptimize(
         flutter::StandardMessageCodec::GetInstance().DecodeMessage(bytes));
@@ -154,7 +87,7 @@ BENCHMARK(BM_CodecDecodeTypedList<double>)->Name("BM_CodecDecodeFloat64List");
 
 // Copying the payload's bytes.
 void BM_Memcpy(benchmark::State& state) {
-  const std::vector<uint8_t>& bytes = PayloadBytes();
+  const std::vector<uint8_t>& bytes = MixedPayloadBytes();
   std::vector<uint8_t> copy(bytes.size());
   MeasurePayloadOperation(state, [&] {
     std::memcpy(copy.data(), bytes.data(), bytes.size());

@@ -154,10 +154,12 @@ void FigureReporter::PrintFigure(const ThroughputFigure& figure) {
     return;
   }
   const double ratio = throughput(*operation) / throughput(*floor);
+  const std::optional<double> ratio_goal =
+      instructions ? figure.instruction_ratio_goal : figure.ratio_goal;
   std::printf("%s: ratio %.3f", figure.name, ratio);
-  if (figure.ratio_goal) {
-    std::printf(" (goal >= %g); %s.", *figure.ratio_goal,
-                Verdict(ratio >= *figure.ratio_goal));
+  if (ratio_goal) {
+    std::printf(" (goal >= %g); %s.", *ratio_goal,
+                Verdict(ratio >= *ratio_goal));
   } else {
     std::printf(",");
   }

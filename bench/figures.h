@@ -100,6 +100,9 @@ struct ThroughputFigure {
   // The lowest ratio of the operation's throughput to the floor's that meets
   // the goal, or none for a ratio that is only reported.
   std::optional<double> ratio_goal;
+  // The lowest ratio of the operation's bytes per instruction to the
+  // floor's that meets the goal, or none.
+  std::optional<double> instruction_ratio_goal;
 };
 
 // Timing, prints the usual table, without colors so that logs read plainly,
