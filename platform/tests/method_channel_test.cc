@@ -289,6 +289,8 @@ TEST(MethodChannelNestingTest, CallMadeWhileOneIsSentHasBytesOfItsOwn) {
 TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {
   const flutter::StandardMethodCodec* codec =
       &flutter::StandardMethodCodec::GetInstance();
+  // The buffers of one channel, as its handler shares them with its results.
+  auto buffers = std::make_shared<flutter::internal::ChannelBuffers>();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     Bytes inner_bytes;
@@ -296,7 +298,7 @@ TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {
         [&inner_bytes](const uint8_t* reply, size_t reply_size) {
           inner_bytes.assign(reply, reply + reply_size);
         },
-        codec);
+        codec, buffers);
     Bytes outer_bytes;
     flutter::EngineMethodResult<EncodableValue> outer(
         [&](const uint8_t* reply, size_t reply_size) {
@@ -304,7 +306,7 @@ TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {
           // Read only now, after the nested reply has come and gone.
           outer_bytes.assign(reply, reply + reply_size);
         },
-        codec);
+        codec, buffers);
     outer.Success(EncodableValue(3));
     EXPECT_EQ(outer_bytes, SuccessReplyBytes(3));
     EXPECT_EQ(inner_bytes, SuccessReplyBytes(7));

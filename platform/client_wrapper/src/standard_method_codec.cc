@@ -24,19 +24,6 @@ bool WriteOptionalValue(const EncodableValue* value, ByteBufferWriter* writer) {
   return WriteValue(*value, writer);
 }
 
-// The largest buffer of a method name kept for the next call decoded; a
-// larger one is freed.
-constexpr size_t kSpareMethodNameCapacity = 256;
-
-// Returns the buffer of the last method name that DecodeMethodCallInto read,
-// or an empty one. Channels decode their calls on the platform thread only,
-// so one buffer serves them all.
-std::string& SpareMethodName() {
-  // Never destroyed, so that a call decoded at exit still finds it.
-  static std::string* const spare = new std::string();
-  return *spare;
-}
-
 // Replaces `*message` with a call of `method_name` with `arguments`, which
 // may be null. Returns false when the arguments hold a custom value.
 bool WriteMethodCall(const std::string& method_name,
@@ -80,23 +67,18 @@ StandardMethodCodec::DecodeMethodCallInternal(const uint8_t* message,
 }
 
 bool StandardMethodCodec::DecodeMethodCallInto(
-    const uint8_t* message, size_t message_size,
+    const uint8_t* message, size_t message_size, std::string* method_name,
     std::optional<MethodCall<EncodableValue>>* method_call) const {
-  // The name is read into the buffer of the last name, and copied from there
-  // by the call; the arguments go straight where the call keeps them.
+  // The name is read into the channel's buffer and copied from there by the
+  // call; the arguments go straight where the call keeps them.
   ByteBufferReader reader(message, message_size);
-  std::string method_name = std::move(SpareMethodName());
   auto arguments = std::make_unique<EncodableValue>();
-  const bool decoded = ReadString(&reader, &method_name) &&
-                       ReadValue(&reader, arguments.get()) &&
-                       reader.remaining() == 0;
-  if (decoded) {
-    method_call->emplace(method_name, std::move(arguments));
+  if (!ReadString(&reader, method_name) ||
+      !ReadValue(&reader, arguments.get()) || reader.remaining() != 0) {
+    return false;
   }
-  if (method_name.capacity() <= kSpareMethodNameCapacity) {
-    SpareMethodName() = std::move(method_name);
-  }
-  return decoded;
+  method_call->emplace(*method_name, std::move(arguments));
+  return true;
 }
 
 std::unique_ptr<std::vector<uint8_t>>

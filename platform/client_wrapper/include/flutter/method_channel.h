@@ -55,7 +55,7 @@ class MethodChannel {
     }
     if (!result) {
       messenger_->Send(name_, message.data(), message.size());
-      KeepSpareMessage(std::move(message));
+      internal::KeepBuffer(std::move(message), &spare_message_);
       return;
     }
     // Shared, because a BinaryReply must be copyable.
@@ -69,7 +69,7 @@ class MethodChannel {
       }
     };
     messenger_->Send(name_, message.data(), message.size(), std::move(reply));
-    KeepSpareMessage(std::move(message));
+    internal::KeepBuffer(std::move(message), &spare_message_);
   }
 
   // Makes `handler` receive the method calls on this channel, replacing any
@@ -79,42 +79,32 @@ class MethodChannel {
       messenger_->SetMessageHandler(name_, nullptr);
       return;
     }
-    BinaryMessageHandler binary_handler = [handler = std::move(handler),
-                                           codec = codec_,
-                                           name = name_](const uint8_t* message,
-                                                         size_t message_size,
-                                                         BinaryReply reply) {
-      auto result =
-          std::make_unique<EngineMethodResult<T>>(std::move(reply), codec);
-      std::optional<MethodCall<T>> method_call;
-      if (!codec->DecodeMethodCallInto(message, message_size, &method_call)) {
-        std::cerr << "Unable to construct method call from message on "
-                     "channel "
-                  << name << std::endl;
-        result->NotImplemented();
-        return;
-      }
-      handler(*method_call, std::move(result));
-    };
+    BinaryMessageHandler binary_handler =
+        [handler = std::move(handler), codec = codec_, name = name_,
+         buffers = std::make_shared<internal::ChannelBuffers>()](
+            const uint8_t* message, size_t message_size, BinaryReply reply) {
+          auto result = std::make_unique<EngineMethodResult<T>>(
+              std::move(reply), codec, buffers);
+          std::optional<MethodCall<T>> method_call;
+          if (!codec->DecodeMethodCallInto(
+                  message, message_size, &buffers->method_name, &method_call)) {
+            std::cerr << "Unable to construct method call from message on "
+                         "channel "
+                      << name << std::endl;
+            result->NotImplemented();
+            return;
+          }
+          handler(*method_call, std::move(result));
+        };
     messenger_->SetMessageHandler(name_, std::move(binary_handler));
   }
 
  private:
-  // The largest buffer kept for the next call; a larger one is freed.
-  static constexpr size_t kSpareMessageCapacity = 4096;
-
-  // Keeps `message`, sent, as the buffer of the next call when it is small
-  // enough, so that calls after the first need no allocation of their own.
-  void KeepSpareMessage(std::vector<uint8_t> message) {
-    if (message.capacity() <= kSpareMessageCapacity) {
-      spare_message_ = std::move(message);
-    }
-  }
-
   BinaryMessenger* messenger_;
   std::string name_;
   const MethodCodec<T>* codec_;
-  // The buffer of the last call sent, or an empty one.
+  // The buffer of the last call sent, kept so that calls after the first
+  // need no allocation for it; empty while a call uses it.
   std::vector<uint8_t> spare_message_;
 };
 

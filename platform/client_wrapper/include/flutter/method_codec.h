@@ -109,10 +109,13 @@ class MethodCodec {
 
   // Called by MethodChannel for each message: emplaces the call that
   // `message` holds in `*method_call`, or returns false when it holds none.
-  // A codec that decodes into `*method_call` directly spares each message
-  // the call's allocation and the copy of its arguments made here.
+  // `*method_name` is a buffer the name may be read into, which the channel
+  // keeps between messages. A codec that decodes into `*method_call`
+  // directly spares each message the call's allocation and the copy of its
+  // arguments made here.
   virtual bool DecodeMethodCallInto(
       const uint8_t* message, size_t message_size,
+      [[maybe_unused]] std::string* method_name,
       std::optional<MethodCall<T>>* method_call) const {
     std::unique_ptr<MethodCall<T>> decoded =
         DecodeMethodCallInternal(message, message_size);

@@ -31,9 +31,9 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
       const uint8_t* message, size_t message_size) const override;
 
   // Emplaces the call that `message` holds, as DecodeMethodCallInternal
-  // returns it, in `*method_call`.
+  // returns it, in `*method_call`, reading the name into `*method_name`.
   bool DecodeMethodCallInto(
-      const uint8_t* message, size_t message_size,
+      const uint8_t* message, size_t message_size, std::string* method_name,
       std::optional<MethodCall<EncodableValue>>* method_call) const override;
 
   // Returns the name, then the arguments (null when there are none).
