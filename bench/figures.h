@@ -2,8 +2,9 @@
 #define BENCH_FIGURES_H_
 
 // Turns the benchmark runs into the program's figures: each figure is a ratio
-// of the median cost of an operation to the median cost of its floor, both
-// measured in the same run, with the heap allocations per operation.
+// of the cost of an operation to the cost of its floor, both measured in the
+// same run (median times, or instruction counts), with the heap allocations
+// per operation.
 
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 # and its runtimes for the fuzz targets.
 readonly packages=(
   cmake ninja-build g++ googletest libbenchmark-dev
+  # valgrind for callgrind's header, which the benchmarks include.
+  valgrind
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth
   clang libclang-rt-dev
 )
