@@ -62,9 +62,11 @@ void BM_CountRequest(benchmark::State& state) {
     state.SkipWithError("the request did not get the expected reply");
     return;
   }
+  // The reply's buffer is the host's; reused, as an engine reuses its own.
+  Bytes reply;
   MeasurePerOperation(state, 1, [&] {
     benchmark::DoNotOptimize(
-        host.DeliverMessage(registrar, kChannel, kCountRequest));
+        host.DeliverMessage(registrar, kChannel, kCountRequest, &reply));
   });
 }
 BENCHMARK(BM_CountRequest);

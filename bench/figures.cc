@@ -7,6 +7,10 @@ namespace {
 
 // The counter that holds the heap allocations per operation.
 constexpr char kAllocationsCounter[] = "allocations";
+// The counter that holds the instructions per operation, when counted.
+constexpr char kInstructionsCounter[] = "instructions";
+// The counter that holds the bytes per operation, for a benchmark on bytes.
+constexpr char kBytesCounter[] = "bytes";
 
 // Returns the value of counter `name` of `run`, or 0 when it has none.
 double CounterValue(const benchmark::BenchmarkReporter::Run& run,
@@ -28,8 +32,27 @@ void ReportPerOperation(benchmark::State& state,
       operations == 0 ? 0 : static_cast<double>(allocations) / operations;
 }
 
+void ReportInstructions(benchmark::State& state, int64_t operations,
+                        uint64_t instructions, size_t allocations) {
+  state.counters[kInstructionsCounter] =
+      static_cast<double>(instructions) / operations;
+  state.counters[kAllocationsCounter] =
+      static_cast<double>(allocations) / operations;
+}
+
+void ReportBytesPerOperation(benchmark::State& state, size_t bytes) {
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+  state.counters[kBytesCounter] = static_cast<double>(bytes);
+}
+
+bool FigureReporter::ReportContext(const Context& context) {
+  return CountingInstructions() || ConsoleReporter::ReportContext(context);
+}
+
 void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
-  ConsoleReporter::ReportRuns(runs);
+  if (!CountingInstructions()) {
+    ConsoleReporter::ReportRuns(runs);
+  }
   for (const Run& run : runs) {
     // A single repetition is its own median.
     const bool median = run.run_type == Run::RT_Aggregate
@@ -39,10 +62,19 @@ void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
       continue;
     }
     const double operations_per_second = CounterValue(run, "items_per_second");
-    medians_[run.run_name.function_name] = {
+    const Median kept = {
         operations_per_second > 0 ? 1 / operations_per_second : 0,
         CounterValue(run, "bytes_per_second"),
-        CounterValue(run, kAllocationsCounter)};
+        CounterValue(run, kAllocationsCounter),
+        CounterValue(run, kInstructionsCounter),
+        CounterValue(run, kBytesCounter)};
+    medians_[run.run_name.function_name] = kept;
+    if (CountingInstructions()) {
+      std::printf("%s: %.1f instructions, %g allocations per operation\n",
+                  run.run_name.function_name.c_str(),
+                  kept.instructions_per_operation,
+                  kept.allocations_per_operation);
+    }
   }
 }
 
@@ -71,48 +103,76 @@ void FigureReporter::PrintFigure(const CostFigure& figure) {
   const Median none;
   const Median* subtracted =
       figure.subtracted == nullptr ? &none : Find(figure.subtracted);
+  const bool instructions = CountingInstructions();
+  // The cost of a median: nanoseconds or instructions per operation.
+  auto cost = [instructions](const Median& median) {
+    return instructions ? median.instructions_per_operation
+                        : median.seconds_per_operation * 1e9;
+  };
   if (operation == nullptr || floor == nullptr || subtracted == nullptr ||
-      floor->seconds_per_operation <= 0) {
+      cost(*floor) <= 0) {
     std::printf("%s: not measured in this run\n", figure.name);
     return;
   }
-  const double seconds =
-      operation->seconds_per_operation - subtracted->seconds_per_operation;
+  const char* unit = instructions ? "instructions" : "ns";
+  const double ratio_goal =
+      instructions ? figure.instruction_ratio_goal : figure.ratio_goal;
   const double allocations = operation->allocations_per_operation -
                              subtracted->allocations_per_operation;
-  const double ratio = seconds / floor->seconds_per_operation;
-  bool met = ratio <= figure.ratio_goal;
-  std::printf("%s: ratio %.2f (goal <= %.1f), allocations %g", figure.name,
-              ratio, figure.ratio_goal, allocations);
+  const double ratio = (cost(*operation) - cost(*subtracted)) / cost(*floor);
+  bool met = ratio <= ratio_goal;
+  std::printf("%s: ratio %.2f (goal <= %.2f), allocations %g", figure.name,
+              ratio, ratio_goal, allocations);
   if (figure.allocation_goal) {
     std::printf(" (goal <= %g)", *figure.allocation_goal);
     met = met && allocations <= *figure.allocation_goal;
   }
-  std::printf("; %s. %.1f ns", Verdict(met),
-              operation->seconds_per_operation * 1e9);
+  std::printf("; %s. %.1f %s", Verdict(met), cost(*operation), unit);
   if (figure.subtracted != nullptr) {
-    std::printf(" less %.1f ns and %g allocations of %s",
-                subtracted->seconds_per_operation * 1e9,
-                subtracted->allocations_per_operation, figure.subtracted);
+    std::printf(" less %.1f %s and %g allocations of %s", cost(*subtracted),
+                unit, subtracted->allocations_per_operation, figure.subtracted);
   }
-  std::printf(" against %.1f ns of %s, per operation\n",
-              floor->seconds_per_operation * 1e9, figure.floor);
+  std::printf(" against %.1f %s of %s, per operation\n", cost(*floor), unit,
+              figure.floor);
 }
 
 void FigureReporter::PrintFigure(const ThroughputFigure& figure) {
   const Median* operation = Find(figure.benchmark);
   const Median* floor = Find(figure.floor);
-  if (operation == nullptr || floor == nullptr ||
-      floor->bytes_per_second <= 0) {
+  const bool instructions = CountingInstructions();
+  // The bytes per unit of cost of a median: per second, or per instruction.
+  auto throughput = [instructions](const Median& median) {
+    if (!instructions) {
+      return median.bytes_per_second;
+    }
+    return median.instructions_per_operation > 0
+               ? median.bytes_per_operation / median.instructions_per_operation
+               : 0;
+  };
+  if (operation == nullptr || floor == nullptr || throughput(*floor) <= 0) {
     std::printf("%s: not measured in this run\n", figure.name);
     return;
   }
-  std::printf(
-      "%s: %.2f GB/s, ratio %.3f to %s at %.2f GB/s, allocations %g per "
-      "operation\n",
-      figure.name, operation->bytes_per_second / 1e9,
-      operation->bytes_per_second / floor->bytes_per_second, figure.floor,
-      floor->bytes_per_second / 1e9, operation->allocations_per_operation);
+  const double ratio = throughput(*operation) / throughput(*floor);
+  const std::optional<double> ratio_goal =
+      instructions ? figure.instruction_ratio_goal : figure.ratio_goal;
+  std::printf("%s: ratio %.3f", figure.name, ratio);
+  if (ratio_goal) {
+    std::printf(" (goal >= %g); %s.", *ratio_goal,
+                Verdict(ratio >= *ratio_goal));
+  } else {
+    std::printf(",");
+  }
+  if (instructions) {
+    std::printf(" %.3f bytes per instruction against %.3f of %s",
+                throughput(*operation), throughput(*floor), figure.floor);
+  } else {
+    std::printf(" %.2f GB/s against %.2f GB/s of %s",
+                throughput(*operation) / 1e9, throughput(*floor) / 1e9,
+                figure.floor);
+  }
+  std::printf(", allocations %g per operation\n",
+              operation->allocations_per_operation);
 }
 
 }  // namespace sorvane_bench

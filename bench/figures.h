@@ -2,8 +2,9 @@
 #define BENCH_FIGURES_H_
 
 // Turns the benchmark runs into the program's figures: each figure is a ratio
-// of the median cost of an operation to the median cost of its floor, both
-// measured in the same run, with the heap allocations per operation.
+// of the cost of an operation to the cost of its floor, both measured in the
+// same run (median times, or instruction counts), with the heap allocations
+// per operation.
 
 #include <benchmark/benchmark.h>
 
@@ -15,24 +16,52 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "instruction_counter.h"
 
 namespace sorvane_bench {
+
+// The number of calls whose instructions are counted, unless a benchmark
+// says otherwise.
+constexpr int kCountedCalls = 1000;
 
 // Reports that `state` ran `operations_per_iteration` operations per
 // iteration, and made `allocations` heap allocations in all.
 void ReportPerOperation(benchmark::State& state,
                         int64_t operations_per_iteration, size_t allocations);
 
-// Runs `operation` once untimed, so that the heap and whatever is made on
-// first use are as they stay, then once per iteration of `state`; reports
-// `operations_per_iteration` operations per call and the heap allocations
-// per operation.
+// Reports that each operation of `state` works on `bytes` bytes.
+void ReportBytesPerOperation(benchmark::State& state, size_t bytes);
+
+// Reports that `operations` operations took `instructions` instructions and
+// made `allocations` heap allocations in all.
+void ReportInstructions(benchmark::State& state, int64_t operations,
+                        uint64_t instructions, size_t allocations);
+
+// Runs `operation` once unmeasured, so that the heap and whatever is made on
+// first use are as they stay. Then, timing, runs it once per iteration of
+// `state`; counting instructions, runs it `counted_calls` times with
+// callgrind collecting. Reports `operations_per_iteration` operations per
+// call, and the heap allocations per operation.
 template <typename Operation>
 void MeasurePerOperation(benchmark::State& state,
-                         int64_t operations_per_iteration,
-                         Operation operation) {
+                         int64_t operations_per_iteration, Operation operation,
+                         int counted_calls = kCountedCalls) {
   operation();
   const size_t allocations_before = AllocationCount();
+  if (CountingInstructions()) {
+    BeginCountedRuns();
+    for (int call = 0; call < counted_calls; ++call) {
+      operation();
+    }
+    const size_t allocations = AllocationCount() - allocations_before;
+    const uint64_t instructions = EndCountedRuns();
+    ReportInstructions(state, operations_per_iteration * counted_calls,
+                       instructions, allocations);
+    // Google Benchmark wants its loop run; the count is made.
+    for (auto _ : state) {
+    }
+    return;
+  }
   for (auto _ : state) {
     operation();
   }
@@ -53,6 +82,9 @@ struct CostFigure {
   // The highest ratio of the operation's time to the floor's that meets the
   // goal.
   double ratio_goal;
+  // The highest ratio of the operation's instructions to the floor's that
+  // meets the goal.
+  double instruction_ratio_goal;
   // The most allocations per operation that meet the goal, or none for a
   // count that is only reported.
   std::optional<double> allocation_goal;
@@ -66,14 +98,25 @@ struct ThroughputFigure {
   const char* benchmark;
   // The benchmark of the floor.
   const char* floor;
+  // The lowest ratio of the operation's throughput to the floor's that meets
+  // the goal, or none for a ratio that is only reported.
+  std::optional<double> ratio_goal;
+  // The lowest ratio of the operation's bytes per instruction to the
+  // floor's that meets the goal, or none.
+  std::optional<double> instruction_ratio_goal;
 };
 
-// Prints the usual table, without colors so that logs read plainly, and
-// keeps the median of each benchmark's repetitions for the figures.
+// Timing, prints the usual table, without colors so that logs read plainly,
+// and keeps the median of each benchmark's repetitions for the figures.
+// Counting instructions, prints each benchmark's counts instead, which are
+// the same in every run, and keeps them.
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
   // Creates a reporter that prints to standard output.
   FigureReporter() : ConsoleReporter(OO_Tabular) {}
+
+  // Prints the machine and the library, when timing.
+  bool ReportContext(const Context& context) override;
 
   // Prints `runs` and keeps their medians.
   void ReportRuns(const std::vector<Run>& runs) override;
@@ -92,6 +135,10 @@ class FigureReporter : public benchmark::ConsoleReporter {
     double bytes_per_second = 0;
     // Heap allocations per operation.
     double allocations_per_operation = 0;
+    // Instructions per operation, when counted.
+    double instructions_per_operation = 0;
+    // Bytes per operation, for a benchmark on bytes.
+    double bytes_per_operation = 0;
   };
 
   // Returns the median of `benchmark`, or null when it did not run.

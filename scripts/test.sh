@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 # check of the plugin's sources under MSVC's warnings.
 readonly packages=(
   cmake ninja-build g++ googletest libbenchmark-dev
+  # valgrind for callgrind's header, which the benchmarks include.
+  valgrind
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth
   clang libclang-rt-dev clang-19
 )

@@ -1,5 +1,7 @@
 #include <engine_host.h>
+#include <flutter/binary_messenger.h>
 #include <flutter/encodable_value.h>
+#include <flutter/engine_method_result.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
 #include <flutter/method_result.h>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -238,6 +241,76 @@ TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
   EXPECT_EQ(sent[0].channel, kChannelName);
   EXPECT_EQ(sent[0].bytes, kDeviceAddedCall);
   EXPECT_FALSE(sent[0].expects_reply);
+}
+
+// A messenger that records what it is sent and, while sending the first
+// message, has the channel send another.
+class NestingMessenger : public flutter::BinaryMessenger {
+ public:
+  void Send(const std::string&, const uint8_t* message, size_t message_size,
+            flutter::BinaryReply) const override {
+    if (nested_call && sent.empty()) {
+      sent.emplace_back();
+      nested_call();
+      // Read only now, after the nested call has come and gone.
+      sent.front().assign(message, message + message_size);
+      return;
+    }
+    sent.emplace_back(message, message + message_size);
+  }
+  void SetMessageHandler(const std::string&,
+                         flutter::BinaryMessageHandler) override {}
+
+  // The messages sent, the first one first.
+  mutable std::vector<Bytes> sent;
+  // Called while the first message is sent.
+  std::function<void()> nested_call;
+};
+
+// Calls and replies keep their buffers between uses; one made while another
+// is sent must not write into the buffer that the other is being sent from.
+TEST(MethodChannelNestingTest, CallMadeWhileOneIsSentHasBytesOfItsOwn) {
+  NestingMessenger messenger;
+  flutter::MethodChannel<EncodableValue> channel(
+      &messenger, kChannelName, &flutter::StandardMethodCodec::GetInstance());
+  // Twice, so that the second time starts from kept buffers.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    messenger.sent.clear();
+    messenger.nested_call = [&channel] {
+      channel.InvokeMethod("get_devices_count", nullptr);
+    };
+    channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
+    EXPECT_EQ(messenger.sent,
+              (std::vector<Bytes>{kDeviceAddedCall, kGetDevicesCountCall}));
+  }
+}
+
+TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {
+  const flutter::StandardMethodCodec* codec =
+      &flutter::StandardMethodCodec::GetInstance();
+  // The buffers of one channel, as its handler shares them with its results.
+  auto buffers = std::make_shared<flutter::internal::ChannelBuffers>();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Bytes inner_bytes;
+    flutter::EngineMethodResult<EncodableValue> inner(
+        [&inner_bytes](const uint8_t* reply, size_t reply_size) {
+          inner_bytes.assign(reply, reply + reply_size);
+        },
+        codec, buffers);
+    Bytes outer_bytes;
+    flutter::EngineMethodResult<EncodableValue> outer(
+        [&](const uint8_t* reply, size_t reply_size) {
+          inner.Success(EncodableValue(7));
+          // Read only now, after the nested reply has come and gone.
+          outer_bytes.assign(reply, reply + reply_size);
+        },
+        codec, buffers);
+    outer.Success(EncodableValue(3));
+    EXPECT_EQ(outer_bytes, SuccessReplyBytes(3));
+    EXPECT_EQ(inner_bytes, SuccessReplyBytes(7));
+  }
 }
 
 TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {

@@ -8,6 +8,7 @@
 #include <flutter/standard_method_codec.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <limits>
@@ -425,6 +426,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CodecCase>& info) {
       return info.param.name;
     });
+
+// Typed lists decode alike wherever the message sits in memory: aligned as
+// their elements, when they are copied as one block, or not.
+TEST(StandardCodecTypedListTest, DecodesAtEveryAddressOffset) {
+  const EncodableValue lists(EncodableList{
+      std::vector<uint8_t>{1, 2, 0xFF},
+      std::vector<int32_t>{1, -1, std::numeric_limits<int32_t>::min()},
+      std::vector<int64_t>{-2, std::numeric_limits<int64_t>::max()},
+      std::vector<float>{1.5f, -0.0f},
+      std::vector<double>{kOneAndAHalf, -0.0, 1e300},
+  });
+  const std::vector<uint8_t> bytes =
+      *StandardMessageCodec::GetInstance().EncodeMessage(lists);
+  // Doubles, so that the storage itself is aligned for the widest element.
+  std::vector<double> storage(bytes.size() / sizeof(double) + 2);
+  for (size_t offset = 0; offset < sizeof(double); ++offset) {
+    SCOPED_TRACE("offset " + std::to_string(offset));
+    uint8_t* message = reinterpret_cast<uint8_t*>(storage.data()) + offset;
+    std::copy(bytes.begin(), bytes.end(), message);
+    std::unique_ptr<EncodableValue> decoded =
+        StandardMessageCodec::GetInstance().DecodeMessage(message,
+                                                          bytes.size());
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(*decoded, lists);
+  }
+}
 
 TEST(StandardCodecInstanceTest, OneSharedInstanceForTheDefaultSerializer) {
   const flutter::StandardCodecSerializer* serializer =

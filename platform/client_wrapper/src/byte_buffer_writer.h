@@ -33,9 +33,26 @@ class ByteBufferWriter {
   // Appends `number` least significant byte first.
   template <typename Number>
   void WriteLittleEndian(Number number) {
-    buffer_->resize(buffer_->size() + sizeof(Number));
-    StoreLittleEndian(number,
-                      buffer_->data() + buffer_->size() - sizeof(Number));
+    uint8_t bytes[sizeof(Number)];
+    StoreLittleEndian(number, bytes);
+    WriteBytes(bytes, sizeof(Number));
+  }
+
+  // Appends the `count` numbers at `numbers`, each least significant byte
+  // first: one block on a little-endian host, whose numbers are stored so.
+  template <typename Number>
+  void WriteLittleEndianArray(const Number* numbers, size_t count) {
+    if constexpr (kHostIsLittleEndian) {
+      WriteBytes(reinterpret_cast<const uint8_t*>(numbers),
+                 count * sizeof(Number));
+    } else {
+      const size_t start = buffer_->size();
+      buffer_->resize(start + count * sizeof(Number));
+      for (size_t index = 0; index < count; ++index) {
+        StoreLittleEndian(numbers[index],
+                          buffer_->data() + start + index * sizeof(Number));
+      }
+    }
   }
 
   // Appends zero bytes until the message's size is a multiple of

@@ -8,6 +8,16 @@
 
 namespace flutter {
 
+// True when the host stores numbers least significant byte first, as the
+// standard format does, so that a typed list's elements are its bytes.
+// Windows runs on little-endian processors only.
+#if defined(_WIN32) || \
+    (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+constexpr bool kHostIsLittleEndian = true;
+#else
+constexpr bool kHostIsLittleEndian = false;
+#endif
+
 // The unsigned integer type that holds the bits of a Number.
 template <typename Number>
 using BitsOf = std::conditional_t<

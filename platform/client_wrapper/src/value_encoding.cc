@@ -149,14 +149,33 @@ class ValueWriter {
     writer_->WriteByte(type);
     WriteSize(list.size(), writer_);
     writer_->WriteAlignment(sizeof(Element));
-    for (Element element : list) {
-      writer_->WriteLittleEndian(element);
-    }
+    writer_->WriteLittleEndianArray(list.data(), list.size());
     return true;
   }
 
   ByteBufferWriter* writer_;
 };
+
+// Returns the `count` numbers stored at `bytes`, each least significant byte
+// first. On a little-endian host the bytes are the numbers, copied as one
+// block when they are aligned as numbers are, which they are where the
+// message starts at an address so aligned; otherwise number by number,
+// without filling the list first.
+template <typename Element>
+std::vector<Element> LoadLittleEndianArray(const uint8_t* bytes, size_t count) {
+  if constexpr (kHostIsLittleEndian) {
+    if (reinterpret_cast<uintptr_t>(bytes) % alignof(Element) == 0) {
+      const auto* first = reinterpret_cast<const Element*>(bytes);
+      return std::vector<Element>(first, first + count);
+    }
+  }
+  std::vector<Element> list;
+  list.reserve(count);
+  for (size_t index = 0; index < count; ++index) {
+    list.push_back(LoadLittleEndian<Element>(bytes + index * sizeof(Element)));
+  }
+  return list;
+}
 
 // Reads a typed list, checking that its elements fit in what remains
 // before allocating them; the division keeps the product from overflowing.
@@ -169,11 +188,7 @@ bool ReadTypedList(ByteBufferReader* reader, EncodableValue* value) {
       !reader->ReadBytes(count * sizeof(Element), &bytes)) {
     return false;
   }
-  std::vector<Element> list(count);
-  for (size_t index = 0; index < count; ++index) {
-    list[index] = LoadLittleEndian<Element>(bytes + index * sizeof(Element));
-  }
-  *value = std::move(list);
+  *value = LoadLittleEndianArray<Element>(bytes, count);
   return true;
 }
 
@@ -299,6 +314,18 @@ void WriteString(const std::string& string, ByteBufferWriter* writer) {
   WriteSize(string.size(), writer);
   writer->WriteBytes(reinterpret_cast<const uint8_t*>(string.data()),
                      string.size());
+}
+
+bool ReadString(ByteBufferReader* reader, std::string* string) {
+  uint8_t type;
+  size_t size;
+  const uint8_t* bytes;
+  if (!reader->ReadLittleEndian(&type) || type != kString ||
+      !ReadSize(reader, &size) || !reader->ReadBytes(size, &bytes)) {
+    return false;
+  }
+  string->assign(reinterpret_cast<const char*>(bytes), size);
+  return true;
 }
 
 bool ReadValue(ByteBufferReader* reader, EncodableValue* value) {

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,7 +43,9 @@ struct PendingReply {
 // delivery's reply while the delivery runs, null once it has returned.
 struct UnansweredHandle {
   const FlutterDesktopMessageResponseHandle* handle = nullptr;
-  std::optional<std::vector<uint8_t>>* reply = nullptr;
+  std::vector<uint8_t>* reply = nullptr;
+  // Set when the reply is given while the delivery runs.
+  bool* replied = nullptr;
 };
 
 // A top-level window-procedure callback, with the user data it is called

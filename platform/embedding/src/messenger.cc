@@ -54,12 +54,11 @@ void FlutterDesktopMessengerSendResponse(
         "FlutterDesktopMessengerSendResponse got a response handle that was "
         "already answered or never issued by this messenger");
   }
-  std::vector<uint8_t> reply(data, data + data_length);
-  std::optional<std::vector<uint8_t>>* delivery_reply = found->reply;
-  if (delivery_reply == nullptr) {
-    messenger->late_replies.push_back(std::move(reply));
+  if (found->reply == nullptr) {
+    messenger->late_replies.emplace_back(data, data + data_length);
   } else {
-    *delivery_reply = std::move(reply);
+    found->reply->assign(data, data + data_length);
+    *found->replied = true;
   }
   messenger->unanswered_handles.erase(found);
 }

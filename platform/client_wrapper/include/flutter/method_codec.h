@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,11 +88,14 @@ class MethodCodec {
       const T* error_details) const = 0;
 
   // Called by MethodChannel::InvokeMethod: replaces `*message` with the bytes
-  // of `method_call`, or returns false when it cannot be encoded. A codec
-  // that writes into `*message` directly spares each call the vector that
+  // of a call of `method_name` with `arguments`, or returns false when it
+  // cannot be encoded. A codec that writes into `*message` directly spares
+  // each call the MethodCall built here and the vector that
   // EncodeMethodCallInternal allocates.
-  virtual bool EncodeMethodCallInto(const MethodCall<T>& method_call,
+  virtual bool EncodeMethodCallInto(const std::string& method_name,
+                                    std::unique_ptr<T> arguments,
                                     std::vector<uint8_t>* message) const {
+    const MethodCall<T> method_call(method_name, std::move(arguments));
     return MoveInto(EncodeMethodCallInternal(method_call), message);
   }
 
@@ -101,6 +105,28 @@ class MethodCodec {
   virtual bool EncodeSuccessEnvelopeInto(const T* result,
                                          std::vector<uint8_t>* envelope) const {
     return MoveInto(EncodeSuccessEnvelopeInternal(result), envelope);
+  }
+
+  // Called by MethodChannel for each message: emplaces the call that
+  // `message` holds in `*method_call`, or returns false when it holds none.
+  // `*method_name` is a buffer the name may be read into, which the channel
+  // keeps between messages. A codec that decodes into `*method_call`
+  // directly spares each message the call's allocation and the copy of its
+  // arguments made here.
+  virtual bool DecodeMethodCallInto(
+      const uint8_t* message, size_t message_size,
+      [[maybe_unused]] std::string* method_name,
+      std::optional<MethodCall<T>>* method_call) const {
+    std::unique_ptr<MethodCall<T>> decoded =
+        DecodeMethodCallInternal(message, message_size);
+    if (!decoded) {
+      return false;
+    }
+    const T* arguments = decoded->arguments();
+    method_call->emplace(
+        decoded->method_name(),
+        arguments == nullptr ? nullptr : std::make_unique<T>(*arguments));
+    return true;
   }
 
   // Called by DecodeAndProcessResponseEnvelope.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
   std::unique_ptr<MethodCall<EncodableValue>> DecodeMethodCallInternal(
       const uint8_t* message, size_t message_size) const override;
 
+  // Emplaces the call that `message` holds, as DecodeMethodCallInternal
+  // returns it, in `*method_call`, reading the name into `*method_name`.
+  bool DecodeMethodCallInto(
+      const uint8_t* message, size_t message_size, std::string* method_name,
+      std::optional<MethodCall<EncodableValue>>* method_call) const override;
+
   // Returns the name, then the arguments (null when there are none).
   std::unique_ptr<std::vector<uint8_t>> EncodeMethodCallInternal(
       const MethodCall<EncodableValue>& method_call) const override;
@@ -38,7 +45,8 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
       const EncodableValue* result) const override;
 
   // Writes the name, then the arguments, into `*message`.
-  bool EncodeMethodCallInto(const MethodCall<EncodableValue>& method_call,
+  bool EncodeMethodCallInto(const std::string& method_name,
+                            std::unique_ptr<EncodableValue> arguments,
                             std::vector<uint8_t>* message) const override;
 
   // Writes byte 0, then the result, into `*envelope`.
