@@ -1,5 +1,5 @@
-#ifndef TESTS_COUNTING_ALLOCATOR_H_
-#define TESTS_COUNTING_ALLOCATOR_H_
+#ifndef TEST_COUNTING_ALLOCATOR_H_
+#define TEST_COUNTING_ALLOCATOR_H_
 
 // Replaces the program's global operator new and delete, so that a test can
 // count the allocations alive and make allocations fail. Off Windows the
@@ -41,4 +41,4 @@ class AllocationFailure {
 
 }  // namespace sorvane
 
-#endif  // TESTS_COUNTING_ALLOCATOR_H_
+#endif  // TEST_COUNTING_ALLOCATOR_H_

@@ -1,5 +1,5 @@
-#ifndef TESTS_REGISTERED_PLUGIN_H_
-#define TESTS_REGISTERED_PLUGIN_H_
+#ifndef TEST_REGISTERED_PLUGIN_H_
+#define TEST_REGISTERED_PLUGIN_H_
 
 #include <engine_host.h>
 #include <flutter/encodable_value.h>
@@ -88,4 +88,4 @@ class RegisteredPluginTest : public testing::Test {
 
 }  // namespace sorvane
 
-#endif  // TESTS_REGISTERED_PLUGIN_H_
+#endif  // TEST_REGISTERED_PLUGIN_H_
