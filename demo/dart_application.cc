@@ -23,6 +23,7 @@ class CountResult : public flutter::MethodResult<EncodableValue> {
   const std::optional<int64_t>& count() const { return count_; }
 
  protected:
+  // Called with a success reply; keeps its value when it is an integer.
   void SuccessInternal(const EncodableValue* result) override {
     if (result != nullptr && (std::holds_alternative<int32_t>(*result) ||
                               std::holds_alternative<int64_t>(*result))) {
@@ -30,13 +31,16 @@ class CountResult : public flutter::MethodResult<EncodableValue> {
     }
   }
 
+  // Called with an error reply, which carries no count.
   void ErrorInternal(const std::string& /*code*/,
                      const std::string& /*message*/,
                      const EncodableValue* /*details*/) override {}
 
+  // Called with the not-implemented reply, which carries no count.
   void NotImplementedInternal() override {}
 
  private:
+  // The count of the reply, once a success reply with an integer came.
   std::optional<int64_t> count_;
 };
 

@@ -86,8 +86,10 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 // goes to `log_`. Leaves the test device unplugged.
 class WatchWindowTest : public testing::Test {
  protected:
+  // Activates the window, which makes the plugin register it.
   WatchWindowTest() { host_.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0); }
 
+  // Unplugs the test device, whatever the test did.
   ~WatchWindowTest() override {
     std::string error;
     EXPECT_TRUE(test_device::Unplug(&error)) << error;
