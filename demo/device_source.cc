@@ -1,6 +1,7 @@
 #include "device_source.h"
 
 #ifdef _WIN32
+#include <test_device.h>
 #include <windows.h>
 #else
 #include <user32_simulation.h>
@@ -21,7 +22,15 @@ DeviceSource SetUpDeviceSource() {
   // Wine's ntdll exports its version; Windows' does not.
   const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
                                    "wine_get_version") != nullptr;
-  return wine ? DeviceSource::kWineTestDevice : DeviceSource::kWindows;
+  if (!wine) {
+    return DeviceSource::kWindows;
+  }
+  // Before the window exists, so that it is not told of the removal of a
+  // test device that an earlier run, or a person watching, left plugged in.
+  // A failure shows again when the scripted session plugs it in.
+  std::string error;
+  test_device::Unplug(&error);
+  return DeviceSource::kWineTestDevice;
 }
 
 #else

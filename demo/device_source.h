@@ -17,7 +17,8 @@ enum class DeviceSource {
 };
 
 // Returns where the device count and the device events come from. Off
-// Windows it first attaches devices to the simulated user32.
+// Windows it first attaches devices to the simulated user32; under Wine it
+// first unplugs the test device, should it be plugged in.
 DeviceSource SetUpDeviceSource();
 
 // Returns the line that says where the device count and the device events
