@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "registered_plugin.h"
+#include "unplugged_test_device.h"
 
 namespace sorvane {
 namespace {
@@ -113,25 +114,6 @@ bool PumpMessagesUntil(const std::function<bool()>& done) {
                               static_cast<DWORD>(deadline - now), QS_ALLINPUT);
   }
 }
-
-// Unplugs the test device when created, in case a run that ended early left
-// it plugged in, and again when destroyed, whatever the test did.
-class UnpluggedTestDevice {
- public:
-  // Unplugs what an earlier run left plugged in.
-  UnpluggedTestDevice() {
-    std::string error;
-    EXPECT_TRUE(test_device::Unplug(&error)) << error;
-  }
-  // Unplugs what the test plugged in.
-  ~UnpluggedTestDevice() {
-    std::string error;
-    EXPECT_TRUE(test_device::Unplug(&error)) << error;
-  }
-
-  UnpluggedTestDevice(const UnpluggedTestDevice&) = delete;
-  UnpluggedTestDevice& operator=(const UnpluggedTestDevice&) = delete;
-};
 
 // An engine with its window and the plugin registered through its entry, and
 // a record of the WM_DEVICECHANGE messages the window passed on.

@@ -18,6 +18,7 @@
 
 #include "demo_host.h"
 #include "message_pump.h"
+#include "unplugged_test_device.h"
 #include "watch_session.h"
 #include "watch_window.h"
 
@@ -83,17 +84,11 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 // The demo's watch window on an engine with the plugin registered through
 // its export, activated so that the plugin has registered for device
 // notifications. The demo's log, which shows every call of the Dart side,
-// goes to `log_`. Leaves the test device unplugged.
+// goes to `log_`. The test device is unplugged before and after.
 class WatchWindowTest : public testing::Test {
  protected:
   // Activates the window, which makes the plugin register it.
   WatchWindowTest() { host_.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0); }
-
-  // Unplugs the test device, whatever the test did.
-  ~WatchWindowTest() override {
-    std::string error;
-    EXPECT_TRUE(test_device::Unplug(&error)) << error;
-  }
 
   // Returns the line the window shows with the count that Windows reports.
   static std::string CountLine() {
@@ -112,6 +107,9 @@ class WatchWindowTest : public testing::Test {
         [&] { return ListLines(window()).size() >= line_count; }, kTimeout);
   }
 
+  // Declared first, so that the device is unplugged before the window
+  // exists and after it is gone.
+  sorvane::UnpluggedTestDevice unplugged_device_;
   // What the demo prints.
   std::ostringstream log_;
   // The engine with the plugin.
