@@ -62,7 +62,8 @@ void BM_CountRequest(benchmark::State& state) {
     state.SkipWithError("the request did not get the expected reply");
     return;
   }
-  // The reply's buffer is the host's; reused, as an engine reuses its own.
+  // The buffer the host copies each reply into, kept from one request to the
+  // next as an engine keeps its own.
   Bytes reply;
   MeasurePerOperation(state, 1, [&] {
     benchmark::DoNotOptimize(

@@ -4,6 +4,7 @@
 #include <flutter/engine_method_result.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
+#include <flutter/method_codec.h>
 #include <flutter/method_result.h>
 #include <flutter/plugin_registrar.h>
 #include <flutter/standard_method_codec.h>
@@ -243,6 +244,25 @@ TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
   EXPECT_FALSE(sent[0].expects_reply);
 }
 
+// A call that arrives while the handler runs on another is read through the
+// channel's kept name buffer; the call being handled keeps its own name.
+TEST_F(MethodChannelTest, CallDeliveredWhileOneIsHandledLeavesItsNameAlone) {
+  std::vector<std::string> names_after_nested_call;
+  std::optional<Bytes> nested_reply;
+  channel.SetMethodCallHandler([&](const auto& call, auto result) {
+    if (call.method_name() == "device_added") {
+      nested_reply = Deliver(kGetDevicesCountCall);
+    }
+    names_after_nested_call.push_back(call.method_name());
+    result->Success(EncodableValue(3));
+  });
+
+  EXPECT_EQ(Deliver(kDeviceAddedCall), SuccessReplyBytes(3));
+  EXPECT_EQ(nested_reply, SuccessReplyBytes(3));
+  EXPECT_EQ(names_after_nested_call,
+            (std::vector<std::string>{"get_devices_count", "device_added"}));
+}
+
 // A messenger that records what it is sent and, while sending the first
 // message, has the channel send another.
 class NestingMessenger : public flutter::BinaryMessenger {
@@ -311,6 +331,87 @@ TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {
     EXPECT_EQ(outer_bytes, SuccessReplyBytes(3));
     EXPECT_EQ(inner_bytes, SuccessReplyBytes(7));
   }
+}
+
+// A codec of a plugin's own that gives only what MethodCodec requires of
+// it, here by handing each part to the standard codec; the channel then goes
+// through what MethodCodec does for codecs that write nothing in place.
+class ForwardingCodec : public flutter::MethodCodec<EncodableValue> {
+ protected:
+  std::unique_ptr<flutter::MethodCall<EncodableValue>> DecodeMethodCallInternal(
+      const uint8_t* message, size_t message_size) const override {
+    return Standard().DecodeMethodCall(message, message_size);
+  }
+  std::unique_ptr<Bytes> EncodeMethodCallInternal(
+      const flutter::MethodCall<EncodableValue>& method_call) const override {
+    return Standard().EncodeMethodCall(method_call);
+  }
+  std::unique_ptr<Bytes> EncodeSuccessEnvelopeInternal(
+      const EncodableValue* result) const override {
+    return Standard().EncodeSuccessEnvelope(result);
+  }
+  std::unique_ptr<Bytes> EncodeErrorEnvelopeInternal(
+      const std::string& error_code, const std::string& error_message,
+      const EncodableValue* error_details) const override {
+    return Standard().EncodeErrorEnvelope(error_code, error_message,
+                                          error_details);
+  }
+  bool DecodeAndProcessResponseEnvelopeInternal(
+      const uint8_t* response, size_t response_size,
+      flutter::MethodResult<EncodableValue>* result) const override {
+    return Standard().DecodeAndProcessResponseEnvelope(response, response_size,
+                                                       result);
+  }
+
+ private:
+  // Returns the codec that does the work.
+  static const flutter::StandardMethodCodec& Standard() {
+    return flutter::StandardMethodCodec::GetInstance();
+  }
+};
+
+// Calls in, their replies and calls out give the bytes the standard codec
+// gives, twice, so that the second time starts from the channel's kept
+// buffers; a message that holds no call still gets the empty reply.
+TEST(MethodChannelOwnCodecTest, CodecWithOnlyTheRequiredMembersServesAChannel) {
+  engine_host::EngineHost host;
+  FlutterDesktopPluginRegistrarRef core_registrar = host.CreateRegistrar();
+  flutter::PluginRegistrar registrar(core_registrar);
+  const ForwardingCodec codec{};
+  flutter::MethodChannel<EncodableValue> channel(registrar.messenger(),
+                                                 kChannelName, &codec);
+  std::vector<std::string> method_names;
+  std::vector<EncodableValue> arguments;
+  channel.SetMethodCallHandler([&](const auto& call, auto result) {
+    method_names.push_back(call.method_name());
+    arguments.push_back(*call.arguments());
+    result->Success(EncodableValue(3));
+  });
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_EQ(
+        host.DeliverMessage(core_registrar, kChannelName, kDeviceAddedCall),
+        SuccessReplyBytes(3));
+    channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
+  }
+  EXPECT_EQ(method_names,
+            (std::vector<std::string>{"device_added", "device_added"}));
+  EXPECT_EQ(arguments, (std::vector<EncodableValue>{EncodableValue(5),
+                                                    EncodableValue(5)}));
+  std::vector<Bytes> sent;
+  for (const engine_host::SentMessage& message :
+       host.sent_messages(core_registrar)) {
+    sent.push_back(message.bytes);
+  }
+  EXPECT_EQ(sent, (std::vector<Bytes>{kDeviceAddedCall, kDeviceAddedCall}));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host.DeliverMessage(core_registrar, kChannelName, Bytes{0x07}),
+            Bytes{});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Unable to construct method call from message on channel "
+            "sorvane\n");
+  EXPECT_EQ(method_names.size(), 2u);
 }
 
 TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {

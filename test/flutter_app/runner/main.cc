@@ -61,8 +61,14 @@ int main() {
   }
   UINT attached = 0;
   if (GetRawInputDeviceList(nullptr, &attached, sizeof(RAWINPUTDEVICELIST)) ==
-          static_cast<UINT>(-1) ||
-      *count != attached) {
+      static_cast<UINT>(-1)) {
+    std::printf(
+        "get_devices_count replied success %u; GetRawInputDeviceList "
+        "failed with error %lu\n",
+        *count, GetLastError());
+    return 1;
+  }
+  if (*count != attached) {
     std::printf("get_devices_count replied success %u, not the count %u\n",
                 *count, attached);
     return 1;

@@ -54,8 +54,8 @@ void KeepBuffer(Buffer buffer, Buffer* kept) {
 
 // The buffers that the calls arriving on one channel, and their replies,
 // reuse from one message to the next, so that messages after the first need
-// no allocation for them. Shared by the channel's handler and its results
-// alive, on the platform thread only.
+// no allocation for them. Shared by the channel's handler and the results it
+// has handed out that are still alive, all on the platform thread.
 struct ChannelBuffers {
   // The name of the last call decoded.
   std::string method_name;
