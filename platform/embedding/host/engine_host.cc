@@ -99,8 +99,8 @@ EngineHost::Engine::Engine() {
                       480, nullptr, nullptr, instance, nullptr);
   if (view.window == nullptr) {
     AbortWithError(
-        "CreateWindowExW failed for the engine host's window; it needs a "
-        "display, so run under xvfb-run -a");
+        "CreateWindowExW failed for the engine host's window, which needs a "
+        "display; cmake/run-under-wine gives it one where DISPLAY is unset");
   }
   SetWindowLongPtrW(view.window, GWLP_USERDATA,
                     reinterpret_cast<LONG_PTR>(this));
