@@ -6,14 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # libbenchmark-dev, so that the linux tree builds the benchmarks too; clang
-# and its runtimes for the fuzz targets; clang-19 for the windows tree's
-# check of the plugin's sources under MSVC's warnings.
+# and its runtimes for the fuzz targets; clang-19 and its Python binding for
+# the windows tree's checks of the plugin's sources under MSVC's warnings.
 readonly packages=(
   cmake ninja-build g++ googletest libbenchmark-dev
   # valgrind for callgrind's header, which the benchmarks include.
   valgrind
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth
-  clang libclang-rt-dev clang-19
+  clang libclang-rt-dev clang-19 python3-clang-19
 )
 
 source scripts/install_missing_packages.sh
