@@ -23,6 +23,40 @@ inline constexpr char kDeviceListUnavailableError[] = "unavailable";
 inline constexpr char kDeviceListUnavailableMessage[] =
     "The raw input device list could not be read.";
 
+// Dart to plugin: answered with a list of maps, one per raw input device,
+// with the keys below.
+inline constexpr char kGetDevicesMethod[] = "get_devices";
+
+// The event channel on which each device change also goes, as a map, while
+// the Dart side listens.
+inline constexpr char kDeviceChangesChannelName[] = "sorvane/device_changes";
+
+// Keys of a device's map in the reply to get_devices.
+inline constexpr char kTypeKey[] = "type";
+inline constexpr char kNameKey[] = "name";
+inline constexpr char kVendorIdKey[] = "vendor_id";
+inline constexpr char kProductIdKey[] = "product_id";
+inline constexpr char kUsagePageKey[] = "usage_page";
+inline constexpr char kUsageKey[] = "usage";
+
+// The values of kTypeKey.
+inline constexpr char kMouseType[] = "mouse";
+inline constexpr char kKeyboardType[] = "keyboard";
+inline constexpr char kHidType[] = "hid";
+
+// Keys of a device change's map; kNameKey, kVendorIdKey and kProductIdKey
+// serve it too.
+inline constexpr char kChangeKey[] = "change";
+inline constexpr char kDeviceTypeKey[] = "device_type";
+inline constexpr char kClassGuidKey[] = "class_guid";
+inline constexpr char kDrivesKey[] = "drives";
+inline constexpr char kMediaKey[] = "media";
+inline constexpr char kNetworkKey[] = "network";
+
+// The values of kChangeKey.
+inline constexpr char kAddedChange[] = "added";
+inline constexpr char kRemovedChange[] = "removed";
+
 }  // namespace sorvane
 
 #endif  // SRC_CHANNEL_NAMES_H_
