@@ -15,7 +15,7 @@ function dartParser() {
   let Parser;
   let Dart;
   try {
-    Parser = require('tree-sitter');
+    Parser = require('@sengac/tree-sitter');
     Dart = require('@sengac/tree-sitter-dart');
   } catch (error) {
     if (error.code !== 'MODULE_NOT_FOUND') {
