@@ -239,13 +239,19 @@ String describe(Shape shape) => switch (shape) { Square(:final side) when side >
 void f(Object? value) { if (value case {'a': final int a}) {} }`,
       errors: [],
     },
-    {name: 'a missing closing brace', source: 'void f() {\n  print(1);\n', errors: [/^\(MISSING "}"\)$/]},
-    {name: 'a stray token', source: 'void f() { print(1) ]; }', errors: [/^\(ERROR/]},
+    {name: 'a missing closing brace', source: 'void f() {\n  print(1);\n', errors: [/^2: \(MISSING "}"\)$/]},
+    {name: 'a stray token', source: 'void f() { print(1) ]; }', errors: [/^1: \(ERROR/]},
+    {
+      name: 'a block left open, which the parser skips from the top to recover',
+      source: '// A comment.\nvoid f() {\n  g(() {\n    if (a) {\n      b();\n  });\n}\n',
+      errors: [/^6: \(ERROR\)$/],
+    },
   ];
   for (const {name, source, errors} of cases) {
     await t.test(name, () => {
       assertMatchEach(
-          syntaxErrors(parser.parse(source)).map((node) => node.toString()),
+          syntaxErrors(parser.parse(source))
+              .map((node) => `${node.startPosition.row + 1}: ${node}`),
           errors);
     });
   }

@@ -44,21 +44,24 @@ function dartFiles(root) {
       .sort();
 }
 
-// Returns every ERROR and MISSING node of tree, outermost first.
+// Returns the innermost ERROR nodes of tree and its MISSING nodes, in the
+// order of the source: an ERROR node that holds others spans what the parser
+// skipped to recover, often from far before the fault.
 function syntaxErrors(tree) {
   const errors = [];
   const visit = (node) => {
-    if (node.type === 'ERROR' || node.isMissing) {
-      errors.push(node);
-    }
+    const before = errors.length;
     if (node.hasError) {
       for (const child of node.children) {
         visit(child);
       }
     }
+    if ((node.type === 'ERROR' && errors.length === before) || node.isMissing) {
+      errors.push(node);
+    }
   };
   visit(tree.rootNode);
-  return errors;
+  return errors.sort((a, b) => a.startIndex - b.startIndex);
 }
 
 // Returns "file:line:column" of node, counting from 1 as editors do.

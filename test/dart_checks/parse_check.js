@@ -15,7 +15,7 @@ for (const file of files) {
   for (const node of syntaxErrors(tree)) {
     failures += 1;
     const what = node.isMissing ? `missing ${node.type}` :
-        `cannot parse ${JSON.stringify(node.text.slice(0, 60))}`;
+        `cannot parse ${JSON.stringify(node.text.split('\n')[0].slice(0, 60))}`;
     console.log(`${placeOf(file, node)}: ${what}`);
   }
 }
