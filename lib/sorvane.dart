@@ -43,9 +43,9 @@ Future<int> devicesCount() async {
 /// [PlatformException] with the code `unavailable`, as [devicesCount] does,
 /// and a [FormatException] when the reply is not a list of devices.
 Future<List<InputDevice>> devices() async {
-  final List<Object?>? reply = await _channel.invokeListMethod<Object?>(
-    'get_devices',
-  );
+  // invokeListMethod would cast the reply, and fail with a TypeError on
+  // what is not a list.
+  final Object? reply = await _channel.invokeMethod<Object?>('get_devices');
   return List<InputDevice>.unmodifiable(
     _expect<List<Object?>>(reply, reply).map(InputDevice._fromMap),
   );
