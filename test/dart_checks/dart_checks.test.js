@@ -60,6 +60,7 @@ ${inFunction(`
   final List<Object?>? list = await channel.invokeListMethod<Object?>('get_devices');
   final Object? reply = await channel?.invokeMethod<Object?>('get_devices', 1);
   final Object? type = map['type'];
+  await handle(const MethodCall('device_added', 5));
   if (map.containsKey('name')) {}
   if (map case {'type': final String t}) {}
   switch (value) {
@@ -91,6 +92,11 @@ ${inFunction(`
       name: 'a misspelled method',
       source: inFunction("await channel.invokeMethod<int>('get_device');"),
       problems: [/calls the method 'get_device', which the plugin never defines/],
+    },
+    {
+      name: 'a misspelled method in a call built by Dart',
+      source: inFunction("await handle(MethodCall('device_add', 5));"),
+      problems: [/calls the method 'device_add'/],
     },
     {
       name: 'a misspelled key',

@@ -12,6 +12,7 @@ const CALLS = new Map([
   ['invokeMethod', {use: 'method'}],
   ['invokeListMethod', {use: 'method'}],
   ['invokeMapMethod', {use: 'method'}],
+  ['MethodCall', {use: 'method'}],
   ['containsKey', {use: 'key'}],
 ]);
 
