@@ -15,6 +15,10 @@ const StandardMethodCodec codec = StandardMethodCodec();
 
 const String mouseName =
     r'\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd}';
+const String keyboardName =
+    r'\\?\ACPI#PNP0303#4&1d401fb5&0#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}';
+const String hidName =
+    r'\\?\HID#VID_046D&PID_C52B&MI_02#7&1ef6f5bd&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}';
 const String hidClassGuid = '{4D1E55B2-F16F-11CF-88CB-001111000030}';
 
 /// The map of a mouse, as the plugin lists it.
@@ -129,7 +133,7 @@ void main() {
         <Object?, Object?>{...mouse, 'interface': 7},
         <Object?, Object?>{
           'type': 'keyboard',
-          'name': r'\\?\ACPI#PNP0303#4&1d401fb5&0#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}',
+          'name': keyboardName,
           'vendor_id': null,
           'product_id': null,
           'usage_page': null,
@@ -137,7 +141,7 @@ void main() {
         },
         <Object?, Object?>{
           'type': 'hid',
-          'name': r'\\?\HID#VID_046D&PID_C52B&MI_02#7&1ef6f5bd&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}',
+          'name': hidName,
           'vendor_id': 0x046D,
           'product_id': 0xC52B,
           'usage_page': 0x0C,
@@ -152,22 +156,8 @@ void main() {
     );
     expect(listed.map(fieldsOfDevice).toList(), <List<Object?>>[
       <Object?>[InputDeviceType.mouse, mouseName, 0x845E, 0x0001, null, null],
-      <Object?>[
-        InputDeviceType.keyboard,
-        r'\\?\ACPI#PNP0303#4&1d401fb5&0#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}',
-        null,
-        null,
-        null,
-        null,
-      ],
-      <Object?>[
-        InputDeviceType.hid,
-        r'\\?\HID#VID_046D&PID_C52B&MI_02#7&1ef6f5bd&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}',
-        0x046D,
-        0xC52B,
-        0x0C,
-        0x01,
-      ],
+      <Object?>[InputDeviceType.keyboard, keyboardName, null, null, null, null],
+      <Object?>[InputDeviceType.hid, hidName, 0x046D, 0xC52B, 0x0C, 0x01],
     ]);
   });
 
