@@ -22,6 +22,17 @@ install_packages() {
   install_missing_packages "${packages[@]}"
 }
 
+# Node.js and npm from Debian for the Dart checks, where the machine has no
+# node or npm (a Node.js of another source may bring its own npm, which
+# Debian's npm conflicts with); then the checks' packages, from the lock file.
+install_dart_checks() {
+  local missing=()
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+  install_missing_packages "${missing[@]}"
+  (cd test/dart_checks && npm ci --no-audit --no-fund --loglevel=error)
+}
+
 build_linux() {
   cmake --preset linux
   cmake --build --preset linux
@@ -60,6 +71,7 @@ fuzz() {
 
 steps=(
   install_packages
+  install_dart_checks
   build_linux
   build_windows
   test_linux

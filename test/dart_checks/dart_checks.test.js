@@ -1,0 +1,264 @@
+// Tests of the Dart checks: each fault they are for, in a small Dart source,
+// against a small channel-names header.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {test} = require('node:test');
+const {readChannelNames} = require('./channel_names.js');
+const {dartParser, syntaxErrors} = require('./dart_parser.js');
+const {plainString, findUses, checkContract} = require('./dart_contract.js');
+
+const parser = dartParser();
+
+const HEADER = `
+inline constexpr char kChannelName[] = "sorvane";
+inline constexpr char kDeviceChangesChannelName[] = "sorvane/device_changes";
+inline constexpr char kGetDevicesMethod[] = "get_devices";
+inline constexpr char kDeviceAddedMethod[] = "device_added";
+inline constexpr char kDeviceListUnavailableError[] = "unavailable";
+inline constexpr char kDeviceListUnavailableMessage[] =
+    "The list could not be read.";
+inline constexpr char kTypeKey[] = "type";
+inline constexpr char kNameKey[] = "name";
+inline constexpr char kMouseType[] = "mouse";
+inline constexpr char kAddedChange[] = "added";
+`;
+
+const {names} = readChannelNames(HEADER);
+
+// Returns the problems of source, a whole Dart file, taken as the package's
+// library when covered is set.
+function problemsOf(source, {covered = false} = {}) {
+  const tree = parser.parse(source);
+  assert.deepEqual(syntaxErrors(tree).map((node) => node.toString()), []);
+  const {uses, problems} = findUses('lib/a.dart', tree);
+  return [...problems,
+    ...checkContract(names, uses, covered ? uses : undefined)];
+}
+
+// Asserts that found holds one message for each of patterns, in order.
+function assertMatchEach(found, patterns) {
+  assert.equal(found.length, patterns.length, found.join('\n'));
+  patterns.forEach((pattern, index) => assert.match(found[index], pattern));
+}
+
+// Returns source as the body of a function with a channel and a map at hand.
+function inFunction(body) {
+  return `void f(MethodChannel channel, Map<Object?, Object?> map, Object? value) async {\n${body}\n}\n`;
+}
+
+test('the contract check', async (t) => {
+  const cases = [
+    {
+      name: 'every name in each of its places',
+      source: `
+import 'package:flutter/services.dart' show EventChannel, MethodChannel;
+const MethodChannel a = MethodChannel('sorvane');
+final b = const EventChannel('sorvane/device_changes');
+final c = EventChannel("sorvane/device_changes", StandardMethodCodec());
+${inFunction(`
+  final List<Object?>? list = await channel.invokeListMethod<Object?>('get_devices');
+  final Object? reply = await channel?.invokeMethod<Object?>('get_devices', 1);
+  final Object? type = map['type'];
+  await handle(const MethodCall('device_added', 5));
+  if (map.containsKey('name')) {}
+  if (map case {'type': final String t}) {}
+  switch (value) {
+    case 'mouse':
+      break;
+    case 'device_added' || 'unavailable':
+      break;
+  }
+  final bool added = switch (value) { 'added' => true, _ => false };
+  if ('added' == value || value != 'mouse') {}`)}`,
+      problems: [],
+    },
+    {
+      name: 'a misspelled method channel',
+      source: "const MethodChannel a = MethodChannel('sorvan');",
+      problems: [/^lib\/a.dart:1:39: names the channel 'sorvan', where the plugin's kChannelName is 'sorvane'$/],
+    },
+    {
+      name: 'a method channel in another case, built with const',
+      source: "final a = const MethodChannel('Sorvane');",
+      problems: [/names the channel 'Sorvane'/],
+    },
+    {
+      name: 'the event channel named as the method channel',
+      source: "final a = EventChannel('sorvane');",
+      problems: [/names the channel 'sorvane', where the plugin's kDeviceChangesChannelName is 'sorvane\/device_changes'/],
+    },
+    {
+      name: 'a misspelled method',
+      source: inFunction("await channel.invokeMethod<int>('get_device');"),
+      problems: [/calls the method 'get_device', which the plugin never defines/],
+    },
+    {
+      name: 'a misspelled method in a call built by Dart',
+      source: inFunction("await handle(MethodCall('device_add', 5));"),
+      problems: [/calls the method 'device_add'/],
+    },
+    {
+      name: 'a misspelled key',
+      source: inFunction("final Object? id = map['vendorId'];"),
+      problems: [/reads the key 'vendorId', which the plugin never defines; it defines 'type', 'name'$/],
+    },
+    {
+      name: 'a key the plugin never sends, asked of containsKey',
+      source: inFunction("if (map.containsKey('names')) {}"),
+      problems: [/reads the key 'names'/],
+    },
+    {
+      name: 'a misspelled key in a map pattern',
+      source: inFunction("if (map case {'tpye': final String t}) {}"),
+      problems: [/reads the key 'tpye'/],
+    },
+    {
+      name: 'a value in another case in a switch statement',
+      source: inFunction("switch (value) { case 'Mouse': break; }"),
+      problems: [/compares with 'Mouse', which the plugin never defines/],
+    },
+    {
+      name: 'a misspelled value in a switch expression',
+      source: inFunction("final bool a = switch (value) { 'add' => true, _ => false };"),
+      problems: [/compares with 'add'/],
+    },
+    {
+      name: 'a misspelled value on either side of an equality',
+      source: inFunction("if (value == 'mice' || 'remove' != value) {}"),
+      problems: [/compares with 'mice'/, /compares with 'remove'/],
+    },
+    {
+      name: 'a key compared as if it were a value',
+      source: inFunction("if (value == 'type') {}"),
+      problems: [/compares with 'type'/],
+    },
+    {
+      name: 'a method named by a variable',
+      source: inFunction("const String method = 'get_devices';\nawait channel.invokeMethod<int>(method);"),
+      problems: [/the first argument of invokeMethod here is not a string literal/],
+    },
+    {
+      name: 'generic calls of one argument, which the grammar reads as comparisons',
+      source: inFunction(`
+  await channel.invokeMethod<int>('get_devices');
+  channel?.invokeListMethod<String>('get_device');
+  return channel.invokeMethod<Object?>('get_devices') ?? channel.invokeMethod<int>('get_devics');`),
+      problems: [/:4:37: calls the method 'get_device'/, /:5:84: calls the method 'get_devics'/],
+    },
+    {
+      name: 'comparisons that only look like a generic call',
+      source: inFunction("final bool a = channel.invokeMethod < 1 && 2 > ('x');"),
+      problems: [/the first argument of invokeMethod here is not a string literal/],
+    },
+    {
+      name: 'a key with an interpolation',
+      source: inFunction("final Object? a = map['na$value'];"),
+      problems: [/'na\$value' is not a plain string literal/],
+    },
+    {
+      name: 'the package\'s library, leaving out a key, a value and a channel',
+      source: `
+const MethodChannel a = MethodChannel('sorvane');
+${inFunction(`
+  final Object? type = map['type'];
+  if (value == 'mouse') {}`)}`,
+      covered: true,
+      problems: [
+        /never uses kDeviceChangesChannelName \('sorvane\/device_changes'\) as a channel$/,
+        /never uses kNameKey \('name'\) as a key$/,
+        /never uses kAddedChange \('added'\) as a compared value$/,
+      ],
+    },
+  ];
+  for (const {name, source, covered, problems} of cases) {
+    await t.test(name, () => {
+      assertMatchEach(problemsOf(source, {covered}), problems);
+    });
+  }
+});
+
+test('the names read from the header', async (t) => {
+  const cases = [
+    {
+      name: 'a string in adjacent literals over lines',
+      header: 'inline constexpr char kLongMessage[] =\n    "one "\n    "two";',
+      names: [['kLongMessage', {value: 'one two', kind: 'text'}]],
+      problems: [],
+    },
+    {
+      name: 'a name of no known kind',
+      header: 'inline constexpr char kSorvaneThing[] = "thing";',
+      names: [],
+      problems: [/kSorvaneThing ends in none of ChannelName, Method, Key/],
+    },
+    {
+      name: 'an escape sequence',
+      header: 'inline constexpr char kTabKey[] = "a\\tb";',
+      names: [],
+      problems: [/kTabKey has an escape sequence/],
+    },
+    {
+      name: 'no constant at all',
+      header: 'constexpr int kCount = 3;',
+      names: [],
+      problems: [/defines no/],
+    },
+  ];
+  for (const {name, header, names: expected, problems} of cases) {
+    await t.test(name, () => {
+      const read = readChannelNames(header);
+      assert.deepEqual([...read.names], expected);
+      assertMatchEach(read.problems, problems);
+    });
+  }
+});
+
+test('plain string literals', async (t) => {
+  const cases = [
+    {name: 'single quotes', literal: "'a b'", value: 'a b'},
+    {name: 'double quotes', literal: '"a"', value: 'a'},
+    {name: 'triple quotes', literal: "'''a'''", value: 'a'},
+    {name: 'raw, with a dollar and a backslash', literal: "r'$a\\b'", value: '$a\\b'},
+    {name: 'an interpolation', literal: "'a$b'", value: undefined},
+    {name: 'an escape', literal: "'a\\n'", value: undefined},
+    {name: 'adjacent literals', literal: "'a' 'b'", value: undefined},
+  ];
+  for (const {name, literal, value} of cases) {
+    await t.test(name, () => {
+      const tree = parser.parse(`final a = ${literal};`);
+      const node = tree.rootNode.descendantsOfType('string_literal')[0];
+      assert.equal(plainString(node), value);
+    });
+  }
+});
+
+test('the parse check', async (t) => {
+  const cases = [
+    {
+      name: 'Dart 3: sealed and final classes, switch expressions, records, patterns',
+      source: `
+sealed class Shape {}
+final class Square extends Shape { Square(this.side); final int side; }
+(int, String) pair() => (1, 'a');
+String describe(Shape shape) => switch (shape) { Square(:final side) when side > 0 => 'square', _ => 'other' };
+void f(Object? value) { if (value case {'a': final int a}) {} }`,
+      errors: [],
+    },
+    {name: 'a missing closing brace', source: 'void f() {\n  print(1);\n', errors: [/^2: \(MISSING "}"\)$/]},
+    {name: 'a stray token', source: 'void f() { print(1) ]; }', errors: [/^1: \(ERROR/]},
+    {
+      name: 'a block left open, which the parser skips from the top to recover',
+      source: '// A comment.\nvoid f() {\n  g(() {\n    if (a) {\n      b();\n  });\n}\n',
+      errors: [/^6: \(ERROR\)$/],
+    },
+  ];
+  for (const {name, source, errors} of cases) {
+    await t.test(name, () => {
+      assertMatchEach(
+          syntaxErrors(parser.parse(source))
+              .map((node) => `${node.startPosition.row + 1}: ${node}`),
+          errors);
+    });
+  }
+});
