@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -261,49 +260,6 @@ TEST_F(MethodChannelTest, CallDeliveredWhileOneIsHandledLeavesItsNameAlone) {
   EXPECT_EQ(nested_reply, SuccessReplyBytes(3));
   EXPECT_EQ(names_after_nested_call,
             (std::vector<std::string>{"get_devices_count", "device_added"}));
-}
-
-// A messenger that records what it is sent and, while sending the first
-// message, has the channel send another.
-class NestingMessenger : public flutter::BinaryMessenger {
- public:
-  void Send(const std::string&, const uint8_t* message, size_t message_size,
-            flutter::BinaryReply) const override {
-    if (nested_call && sent.empty()) {
-      sent.emplace_back();
-      nested_call();
-      // Read only now, after the nested call has come and gone.
-      sent.front().assign(message, message + message_size);
-      return;
-    }
-    sent.emplace_back(message, message + message_size);
-  }
-  void SetMessageHandler(const std::string&,
-                         flutter::BinaryMessageHandler) override {}
-
-  // The messages sent, the first one first.
-  mutable std::vector<Bytes> sent;
-  // Called while the first message is sent.
-  std::function<void()> nested_call;
-};
-
-// Calls and replies keep their buffers between uses; one made while another
-// is sent must not write into the buffer that the other is being sent from.
-TEST(MethodChannelNestingTest, CallMadeWhileOneIsSentHasBytesOfItsOwn) {
-  NestingMessenger messenger;
-  flutter::MethodChannel<EncodableValue> channel(
-      &messenger, kChannelName, &flutter::StandardMethodCodec::GetInstance());
-  // Twice, so that the second time starts from kept buffers.
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    messenger.sent.clear();
-    messenger.nested_call = [&channel] {
-      channel.InvokeMethod("get_devices_count", nullptr);
-    };
-    channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
-    EXPECT_EQ(messenger.sent,
-              (std::vector<Bytes>{kDeviceAddedCall, kGetDevicesCountCall}));
-  }
 }
 
 TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {

@@ -24,17 +24,6 @@ bool WriteOptionalValue(const EncodableValue* value, ByteBufferWriter* writer) {
   return WriteValue(*value, writer);
 }
 
-// Replaces `*message` with a call of `method_name` with `arguments`, which
-// may be null. Returns false when the arguments hold a custom value.
-bool WriteMethodCall(const std::string& method_name,
-                     const EncodableValue* arguments,
-                     std::vector<uint8_t>* message) {
-  message->clear();
-  ByteBufferWriter writer(message);
-  WriteString(method_name, &writer);
-  return WriteOptionalValue(arguments, &writer);
-}
-
 // Returns `bytes` when encoding succeeded, or null.
 std::unique_ptr<std::vector<uint8_t>> EncodedOrNull(
     bool encoded, std::unique_ptr<std::vector<uint8_t>> bytes) {
@@ -85,8 +74,9 @@ std::unique_ptr<std::vector<uint8_t>>
 StandardMethodCodec::EncodeMethodCallInternal(
     const MethodCall<EncodableValue>& method_call) const {
   auto bytes = std::make_unique<std::vector<uint8_t>>();
-  bool encoded = WriteMethodCall(method_call.method_name(),
-                                 method_call.arguments(), bytes.get());
+  ByteBufferWriter writer(bytes.get());
+  WriteString(method_call.method_name(), &writer);
+  bool encoded = WriteOptionalValue(method_call.arguments(), &writer);
   return EncodedOrNull(encoded, std::move(bytes));
 }
 
@@ -96,12 +86,6 @@ StandardMethodCodec::EncodeSuccessEnvelopeInternal(
   auto bytes = std::make_unique<std::vector<uint8_t>>();
   bool encoded = EncodeSuccessEnvelopeInto(result, bytes.get());
   return EncodedOrNull(encoded, std::move(bytes));
-}
-
-bool StandardMethodCodec::EncodeMethodCallInto(
-    const std::string& method_name, std::unique_ptr<EncodableValue> arguments,
-    std::vector<uint8_t>* message) const {
-  return WriteMethodCall(method_name, arguments.get(), message);
 }
 
 bool StandardMethodCodec::EncodeSuccessEnvelopeInto(

@@ -87,18 +87,6 @@ class MethodCodec {
       const std::string& error_code, const std::string& error_message,
       const T* error_details) const = 0;
 
-  // Called by MethodChannel::InvokeMethod: replaces `*message` with the bytes
-  // of a call of `method_name` with `arguments`, or returns false when it
-  // cannot be encoded. A codec that writes into `*message` directly spares
-  // each call the MethodCall built here and the vector that
-  // EncodeMethodCallInternal allocates.
-  virtual bool EncodeMethodCallInto(const std::string& method_name,
-                                    std::unique_ptr<T> arguments,
-                                    std::vector<uint8_t>* message) const {
-    const MethodCall<T> method_call(method_name, std::move(arguments));
-    return MoveInto(EncodeMethodCallInternal(method_call), message);
-  }
-
   // Called by EngineMethodResult: replaces `*envelope` with the bytes of a
   // success reply carrying `result`, or returns false when it cannot be
   // encoded. Writing into `*envelope` directly spares each reply a vector.

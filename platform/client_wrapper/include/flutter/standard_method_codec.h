@@ -44,11 +44,6 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
   std::unique_ptr<std::vector<uint8_t>> EncodeSuccessEnvelopeInternal(
       const EncodableValue* result) const override;
 
-  // Writes the name, then the arguments, into `*message`.
-  bool EncodeMethodCallInto(const std::string& method_name,
-                            std::unique_ptr<EncodableValue> arguments,
-                            std::vector<uint8_t>* message) const override;
-
   // Writes byte 0, then the result, into `*envelope`.
   bool EncodeSuccessEnvelopeInto(const EncodableValue* result,
                                  std::vector<uint8_t>* envelope) const override;
