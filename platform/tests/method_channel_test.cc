@@ -243,25 +243,6 @@ TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
   EXPECT_FALSE(sent[0].expects_reply);
 }
 
-// A call that arrives while the handler runs on another is read through the
-// channel's kept name buffer; the call being handled keeps its own name.
-TEST_F(MethodChannelTest, CallDeliveredWhileOneIsHandledLeavesItsNameAlone) {
-  std::vector<std::string> names_after_nested_call;
-  std::optional<Bytes> nested_reply;
-  channel.SetMethodCallHandler([&](const auto& call, auto result) {
-    if (call.method_name() == "device_added") {
-      nested_reply = Deliver(kGetDevicesCountCall);
-    }
-    names_after_nested_call.push_back(call.method_name());
-    result->Success(EncodableValue(3));
-  });
-
-  EXPECT_EQ(Deliver(kDeviceAddedCall), SuccessReplyBytes(3));
-  EXPECT_EQ(nested_reply, SuccessReplyBytes(3));
-  EXPECT_EQ(names_after_nested_call,
-            (std::vector<std::string>{"get_devices_count", "device_added"}));
-}
-
 TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {
   const flutter::StandardMethodCodec* codec =
       &flutter::StandardMethodCodec::GetInstance();

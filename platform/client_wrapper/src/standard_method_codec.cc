@@ -55,21 +55,6 @@ StandardMethodCodec::DecodeMethodCallInternal(const uint8_t* message,
       std::make_unique<EncodableValue>(std::move(arguments)));
 }
 
-bool StandardMethodCodec::DecodeMethodCallInto(
-    const uint8_t* message, size_t message_size, std::string* method_name,
-    std::optional<MethodCall<EncodableValue>>* method_call) const {
-  // The name is read into the channel's buffer and copied from there by the
-  // call; the arguments go straight where the call keeps them.
-  ByteBufferReader reader(message, message_size);
-  auto arguments = std::make_unique<EncodableValue>();
-  if (!ReadString(&reader, method_name) ||
-      !ReadValue(&reader, arguments.get()) || reader.remaining() != 0) {
-    return false;
-  }
-  method_call->emplace(*method_name, std::move(arguments));
-  return true;
-}
-
 std::unique_ptr<std::vector<uint8_t>>
 StandardMethodCodec::EncodeMethodCallInternal(
     const MethodCall<EncodableValue>& method_call) const {

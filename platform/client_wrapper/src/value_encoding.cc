@@ -316,18 +316,6 @@ void WriteString(const std::string& string, ByteBufferWriter* writer) {
                      string.size());
 }
 
-bool ReadString(ByteBufferReader* reader, std::string* string) {
-  uint8_t type;
-  size_t size;
-  const uint8_t* bytes;
-  if (!reader->ReadLittleEndian(&type) || type != kString ||
-      !ReadSize(reader, &size) || !reader->ReadBytes(size, &bytes)) {
-    return false;
-  }
-  string->assign(reinterpret_cast<const char*>(bytes), size);
-  return true;
-}
-
 bool ReadValue(ByteBufferReader* reader, EncodableValue* value) {
   return ReadValueAtDepth(reader, 0, value);
 }

@@ -57,8 +57,6 @@ void KeepBuffer(Buffer buffer, Buffer* kept) {
 // no allocation for them. Shared by the channel's handler and the results it
 // has handed out that are still alive, all on the platform thread.
 struct ChannelBuffers {
-  // The name of the last call decoded.
-  std::string method_name;
   // The envelope of the last success reply sent.
   std::vector<uint8_t> envelope;
 };

@@ -9,7 +9,6 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,9 +85,9 @@ class MethodChannel {
             const uint8_t* message, size_t message_size, BinaryReply reply) {
           auto result = std::make_unique<EngineMethodResult<T>>(
               std::move(reply), codec, buffers);
-          std::optional<MethodCall<T>> method_call;
-          if (!codec->DecodeMethodCallInto(
-                  message, message_size, &buffers->method_name, &method_call)) {
+          std::unique_ptr<MethodCall<T>> method_call =
+              codec->DecodeMethodCall(message, message_size);
+          if (!method_call) {
             std::cerr << "Unable to construct method call from message on "
                          "channel "
                       << name << std::endl;

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,28 +92,6 @@ class MethodCodec {
   virtual bool EncodeSuccessEnvelopeInto(const T* result,
                                          std::vector<uint8_t>* envelope) const {
     return MoveInto(EncodeSuccessEnvelopeInternal(result), envelope);
-  }
-
-  // Called by MethodChannel for each message: emplaces the call that
-  // `message` holds in `*method_call`, or returns false when it holds none.
-  // `*method_name` is a buffer the name may be read into, which the channel
-  // keeps between messages. A codec that decodes into `*method_call`
-  // directly spares each message the call's allocation and the copy of its
-  // arguments made here.
-  virtual bool DecodeMethodCallInto(
-      const uint8_t* message, size_t message_size,
-      [[maybe_unused]] std::string* method_name,
-      std::optional<MethodCall<T>>* method_call) const {
-    std::unique_ptr<MethodCall<T>> decoded =
-        DecodeMethodCallInternal(message, message_size);
-    if (!decoded) {
-      return false;
-    }
-    const T* arguments = decoded->arguments();
-    method_call->emplace(
-        decoded->method_name(),
-        arguments == nullptr ? nullptr : std::make_unique<T>(*arguments));
-    return true;
   }
 
   // Called by DecodeAndProcessResponseEnvelope.

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +28,6 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
   // Returns the call that `message` holds: a string name, then one value.
   std::unique_ptr<MethodCall<EncodableValue>> DecodeMethodCallInternal(
       const uint8_t* message, size_t message_size) const override;
-
-  // Emplaces the call that `message` holds, as DecodeMethodCallInternal
-  // returns it, in `*method_call`, reading the name into `*method_name`.
-  bool DecodeMethodCallInto(
-      const uint8_t* message, size_t message_size, std::string* method_name,
-      std::optional<MethodCall<EncodableValue>>* method_call) const override;
 
   // Returns the name, then the arguments (null when there are none).
   std::unique_ptr<std::vector<uint8_t>> EncodeMethodCallInternal(
