@@ -1,14 +1,10 @@
 #include <engine_host.h>
-#include <flutter/binary_messenger.h>
 #include <flutter/encodable_value.h>
-#include <flutter/engine_method_result.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
-#include <flutter/method_codec.h>
 #include <flutter/method_result.h>
 #include <flutter/plugin_registrar.h>
 #include <flutter/standard_method_codec.h>
-#include <flutter_messenger.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -241,114 +237,6 @@ TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
   EXPECT_EQ(sent[0].channel, kChannelName);
   EXPECT_EQ(sent[0].bytes, kDeviceAddedCall);
   EXPECT_FALSE(sent[0].expects_reply);
-}
-
-TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {
-  const flutter::StandardMethodCodec* codec =
-      &flutter::StandardMethodCodec::GetInstance();
-  // The buffers of one channel, as its handler shares them with its results.
-  auto buffers = std::make_shared<flutter::internal::ChannelBuffers>();
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    Bytes inner_bytes;
-    flutter::EngineMethodResult<EncodableValue> inner(
-        [&inner_bytes](const uint8_t* reply, size_t reply_size) {
-          inner_bytes.assign(reply, reply + reply_size);
-        },
-        codec, buffers);
-    Bytes outer_bytes;
-    flutter::EngineMethodResult<EncodableValue> outer(
-        [&](const uint8_t* reply, size_t reply_size) {
-          inner.Success(EncodableValue(7));
-          // Read only now, after the nested reply has come and gone.
-          outer_bytes.assign(reply, reply + reply_size);
-        },
-        codec, buffers);
-    outer.Success(EncodableValue(3));
-    EXPECT_EQ(outer_bytes, SuccessReplyBytes(3));
-    EXPECT_EQ(inner_bytes, SuccessReplyBytes(7));
-  }
-}
-
-// A codec of a plugin's own that gives only what MethodCodec requires of
-// it, here by handing each part to the standard codec; the channel then goes
-// through what MethodCodec does for codecs that write nothing in place.
-class ForwardingCodec : public flutter::MethodCodec<EncodableValue> {
- protected:
-  std::unique_ptr<flutter::MethodCall<EncodableValue>> DecodeMethodCallInternal(
-      const uint8_t* message, size_t message_size) const override {
-    return Standard().DecodeMethodCall(message, message_size);
-  }
-  std::unique_ptr<Bytes> EncodeMethodCallInternal(
-      const flutter::MethodCall<EncodableValue>& method_call) const override {
-    return Standard().EncodeMethodCall(method_call);
-  }
-  std::unique_ptr<Bytes> EncodeSuccessEnvelopeInternal(
-      const EncodableValue* result) const override {
-    return Standard().EncodeSuccessEnvelope(result);
-  }
-  std::unique_ptr<Bytes> EncodeErrorEnvelopeInternal(
-      const std::string& error_code, const std::string& error_message,
-      const EncodableValue* error_details) const override {
-    return Standard().EncodeErrorEnvelope(error_code, error_message,
-                                          error_details);
-  }
-  bool DecodeAndProcessResponseEnvelopeInternal(
-      const uint8_t* response, size_t response_size,
-      flutter::MethodResult<EncodableValue>* result) const override {
-    return Standard().DecodeAndProcessResponseEnvelope(response, response_size,
-                                                       result);
-  }
-
- private:
-  // Returns the codec that does the work.
-  static const flutter::StandardMethodCodec& Standard() {
-    return flutter::StandardMethodCodec::GetInstance();
-  }
-};
-
-// Calls in, their replies and calls out give the bytes the standard codec
-// gives, twice, so that the second time starts from the channel's kept
-// buffers; a message that holds no call still gets the empty reply.
-TEST(MethodChannelOwnCodecTest, CodecWithOnlyTheRequiredMembersServesAChannel) {
-  engine_host::EngineHost host;
-  FlutterDesktopPluginRegistrarRef core_registrar = host.CreateRegistrar();
-  flutter::PluginRegistrar registrar(core_registrar);
-  const ForwardingCodec codec{};
-  flutter::MethodChannel<EncodableValue> channel(registrar.messenger(),
-                                                 kChannelName, &codec);
-  std::vector<std::string> method_names;
-  std::vector<EncodableValue> arguments;
-  channel.SetMethodCallHandler([&](const auto& call, auto result) {
-    method_names.push_back(call.method_name());
-    arguments.push_back(*call.arguments());
-    result->Success(EncodableValue(3));
-  });
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    EXPECT_EQ(
-        host.DeliverMessage(core_registrar, kChannelName, kDeviceAddedCall),
-        SuccessReplyBytes(3));
-    channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
-  }
-  EXPECT_EQ(method_names,
-            (std::vector<std::string>{"device_added", "device_added"}));
-  EXPECT_EQ(arguments, (std::vector<EncodableValue>{EncodableValue(5),
-                                                    EncodableValue(5)}));
-  std::vector<Bytes> sent;
-  for (const engine_host::SentMessage& message :
-       host.sent_messages(core_registrar)) {
-    sent.push_back(message.bytes);
-  }
-  EXPECT_EQ(sent, (std::vector<Bytes>{kDeviceAddedCall, kDeviceAddedCall}));
-
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(host.DeliverMessage(core_registrar, kChannelName, Bytes{0x07}),
-            Bytes{});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Unable to construct method call from message on channel "
-            "sorvane\n");
-  EXPECT_EQ(method_names.size(), 2u);
 }
 
 TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {

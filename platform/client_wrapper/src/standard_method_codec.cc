@@ -69,16 +69,10 @@ std::unique_ptr<std::vector<uint8_t>>
 StandardMethodCodec::EncodeSuccessEnvelopeInternal(
     const EncodableValue* result) const {
   auto bytes = std::make_unique<std::vector<uint8_t>>();
-  bool encoded = EncodeSuccessEnvelopeInto(result, bytes.get());
-  return EncodedOrNull(encoded, std::move(bytes));
-}
-
-bool StandardMethodCodec::EncodeSuccessEnvelopeInto(
-    const EncodableValue* result, std::vector<uint8_t>* envelope) const {
-  envelope->clear();
-  ByteBufferWriter writer(envelope);
+  ByteBufferWriter writer(bytes.get());
   writer.WriteByte(kSuccessEnvelope);
-  return WriteOptionalValue(result, &writer);
+  bool encoded = WriteOptionalValue(result, &writer);
+  return EncodedOrNull(encoded, std::move(bytes));
 }
 
 std::unique_ptr<std::vector<uint8_t>>

@@ -80,11 +80,10 @@ class MethodChannel {
       return;
     }
     BinaryMessageHandler binary_handler =
-        [handler = std::move(handler), codec = codec_, name = name_,
-         buffers = std::make_shared<internal::ChannelBuffers>()](
+        [handler = std::move(handler), codec = codec_, name = name_](
             const uint8_t* message, size_t message_size, BinaryReply reply) {
-          auto result = std::make_unique<EngineMethodResult<T>>(
-              std::move(reply), codec, buffers);
+          auto result =
+              std::make_unique<EngineMethodResult<T>>(std::move(reply), codec);
           std::unique_ptr<MethodCall<T>> method_call =
               codec->DecodeMethodCall(message, message_size);
           if (!method_call) {

@@ -5,18 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "method_call.h"
 #include "method_result.h"
 
 namespace flutter {
-
-template <typename T>
-class EngineMethodResult;
-template <typename T>
-class MethodChannel;
 
 // Turns method calls and their replies, with values of type T, into bytes
 // and back.
@@ -86,33 +80,10 @@ class MethodCodec {
       const std::string& error_code, const std::string& error_message,
       const T* error_details) const = 0;
 
-  // Called by EngineMethodResult: replaces `*envelope` with the bytes of a
-  // success reply carrying `result`, or returns false when it cannot be
-  // encoded. Writing into `*envelope` directly spares each reply a vector.
-  virtual bool EncodeSuccessEnvelopeInto(const T* result,
-                                         std::vector<uint8_t>* envelope) const {
-    return MoveInto(EncodeSuccessEnvelopeInternal(result), envelope);
-  }
-
   // Called by DecodeAndProcessResponseEnvelope.
   virtual bool DecodeAndProcessResponseEnvelopeInternal(
       const uint8_t* response, size_t response_size,
       MethodResult<T>* result) const = 0;
-
- private:
-  friend class EngineMethodResult<T>;
-  friend class MethodChannel<T>;
-
-  // Moves `encoded` into `*bytes`; returns false, leaving `*bytes`, when
-  // `encoded` is null.
-  static bool MoveInto(std::unique_ptr<std::vector<uint8_t>> encoded,
-                       std::vector<uint8_t>* bytes) {
-    if (!encoded) {
-      return false;
-    }
-    *bytes = std::move(*encoded);
-    return true;
-  }
 };
 
 }  // namespace flutter

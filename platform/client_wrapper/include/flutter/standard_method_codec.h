@@ -37,10 +37,6 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
   std::unique_ptr<std::vector<uint8_t>> EncodeSuccessEnvelopeInternal(
       const EncodableValue* result) const override;
 
-  // Writes byte 0, then the result, into `*envelope`.
-  bool EncodeSuccessEnvelopeInto(const EncodableValue* result,
-                                 std::vector<uint8_t>* envelope) const override;
-
   // Returns byte 1, the code, the message (null when empty), then the
   // details (null when there are none).
   std::unique_ptr<std::vector<uint8_t>> EncodeErrorEnvelopeInternal(
