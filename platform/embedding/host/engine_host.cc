@@ -223,39 +223,33 @@ size_t EngineHost::messenger_count() const {
 std::optional<std::vector<uint8_t>> EngineHost::DeliverMessage(
     FlutterDesktopPluginRegistrarRef registrar, const std::string& channel,
     const std::vector<uint8_t>& message) {
-  std::vector<uint8_t> reply;
-  if (!DeliverMessage(registrar, channel, message, &reply)) {
-    return std::nullopt;
-  }
-  return reply;
-}
-
-bool EngineHost::DeliverMessage(FlutterDesktopPluginRegistrarRef registrar,
-                                const std::string& channel,
-                                const std::vector<uint8_t>& message,
-                                std::vector<uint8_t>* reply) {
   FlutterDesktopMessenger* messenger = engine_->Find(registrar).messenger;
   if (!messenger->available) {
-    return false;
+    return std::nullopt;
   }
   auto found = messenger->callbacks.find(channel);
   if (found == messenger->callbacks.end()) {
-    reply->clear();
-    return true;
+    return std::vector<uint8_t>();
   }
   const MessageCallbackEntry entry = found->second;
   const auto* handle =
       reinterpret_cast<const FlutterDesktopMessageResponseHandle*>(
           messenger->next_response_handle);
+  std::vector<uint8_t> reply;
   bool replied = false;
-  messenger->unanswered_handles.push_back({handle, reply, &replied});
+  messenger->unanswered_handles.push_back({handle, &reply, &replied});
   ++messenger->next_response_handle;
-  DeliveryScope scope(messenger, handle);
-  const FlutterDesktopMessage delivered{sizeof(FlutterDesktopMessage),
-                                        channel.c_str(), message.data(),
-                                        message.size(), handle};
-  entry.callback(messenger, &delivered, entry.user_data);
-  return replied;
+  {
+    DeliveryScope scope(messenger, handle);
+    const FlutterDesktopMessage delivered{sizeof(FlutterDesktopMessage),
+                                          channel.c_str(), message.data(),
+                                          message.size(), handle};
+    entry.callback(messenger, &delivered, entry.user_data);
+  }
+  if (!replied) {
+    return std::nullopt;
+  }
+  return reply;
 }
 
 const std::vector<std::vector<uint8_t>>& EngineHost::late_replies(
