@@ -1,7 +1,5 @@
 #include "value_encoding.h"
 
-#include <flutter/standard_codec_serializer.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -29,6 +27,11 @@ enum TypeByte : uint8_t {
   kMap = 13,
   kFloat32List = 14,
 };
+
+// The deepest nesting of lists and maps that decoding accepts. Decoding
+// recurses once per level, at under 1 KiB of stack each in a debug build, so
+// 64 levels stay far inside a 1 MiB stack.
+constexpr int kMaxNestingDepth = 64;
 
 // The first byte of a size: below it the byte is the size itself.
 constexpr uint8_t kSize16Marker = 254;
@@ -292,7 +295,7 @@ bool ReadValueAtDepth(ByteBufferReader* reader, int enclosing_containers,
       return ReadTypedList<float>(reader, value);
     case kList:
     case kMap:
-      if (enclosing_containers == StandardCodecSerializer::kMaxNestingDepth) {
+      if (enclosing_containers == kMaxNestingDepth) {
         return false;
       }
       return type == kList ? ReadList(reader, enclosing_containers, value)
