@@ -45,11 +45,6 @@ class CustomEncodableValue {
     return this == &other;
   }
 
-  // Returns whether this is `other` itself.
-  bool operator!=(const CustomEncodableValue& other) const {
-    return this != &other;
-  }
-
   // Returns whether this lies before `other` in memory.
   bool operator<(const CustomEncodableValue& other) const {
     return this < &other;
