@@ -79,6 +79,11 @@ class EncodableValue : public internal::EncodableValueVariant {
   // Creates a string value; explicit so that a literal never becomes a bool.
   explicit EncodableValue(const char* string) : super(std::string(string)) {}
 
+  // Creates a value holding a copy of `t`. Being noexcept, it ends the
+  // process when the copy finds no memory.
+  template <class T>
+  constexpr explicit EncodableValue(T&& t) noexcept : super(t) {}
+
   // Replaces the value with the string `string`.
   EncodableValue& operator=(const char* string) {
     super::operator=(std::string(string));
