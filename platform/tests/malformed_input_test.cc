@@ -1,3 +1,4 @@
+#include <allocation_hook.h>
 #include <flutter/encodable_value.h>
 #include <flutter/method_call.h>
 #include <flutter/method_result.h>
@@ -11,8 +12,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "allocation_hooks.h"
 
 namespace {
 
@@ -218,7 +217,7 @@ TEST_P(MalformedInputTest, IsRejectedWithoutOversizedAllocation) {
   bool decoded = true;
   size_t largest_allocation = 0;
   {
-    allocation_hooks::AllocationWatch watch;
+    allocation_hook::AllocationWatch watch;
     EXPECT_NO_THROW(decoded =
                         Decodes(malformed_case.decoder, malformed_case.bytes));
     largest_allocation = watch.largest_allocation();

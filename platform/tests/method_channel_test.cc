@@ -1,3 +1,4 @@
+#include <allocation_hook.h>
 #include <engine_host.h>
 #include <flutter/encodable_value.h>
 #include <flutter/method_call.h>
@@ -12,8 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "allocation_hooks.h"
 
 namespace {
 
@@ -306,7 +305,7 @@ TEST_F(MethodChannelTest, FailedBindingLeavesTheOldOneOrTheNewOne) {
       if (with_old_binding) {
         channel.SetMethodCallHandler(ReplyWith(1));
       }
-      bool failed = allocation_hooks::ThrowsWhenAllocationFails(
+      bool failed = allocation_hook::ThrowsWhenAllocationFails(
           failing_allocation, [&] { channel.SetMethodCallHandler(handler); });
       std::optional<Bytes> reply = Deliver(kGetDevicesCountCall);
       if (!failed) {
