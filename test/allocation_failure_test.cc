@@ -211,8 +211,9 @@ TEST(AllocationFailureTest, ACountRequestIsAnsweredAtEveryAllocation) {
       ++tally[finding];
     }
     PrintTally(std::string("count request, ") + test_case.name, tally);
-    // The sweep reached the plugin's reply.
+    // The sweep reached the plugin's reply, and the platform's own ends.
     EXPECT_GT(tally[kAnswered], 0u);
+    EXPECT_GT(tally[kEndedByThePlatform], 0u);
   }
   user32_simulation::Reset();
 }
