@@ -250,8 +250,7 @@ TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {
     ReportedReply reported;
     channel.InvokeMethod("get_count", nullptr,
                          std::make_unique<ReportingResult>(&reported));
-    const engine_host::SentMessage& sent =
-        host.sent_messages(core_registrar)[0];
+    const engine_host::SentMessage sent = host.sent_messages(core_registrar)[0];
     EXPECT_EQ(sent.bytes, kGetCountCall);
     EXPECT_TRUE(sent.expects_reply);
 
