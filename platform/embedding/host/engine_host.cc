@@ -29,9 +29,9 @@ class DeliveryScope {
   // Sends a later reply to `handle` to the late replies, then drops the
   // reference.
   ~DeliveryScope() {
-    auto found = FindUnansweredHandle(messenger_, handle_);
+    auto found = messenger_->unanswered_handles.find(handle_);
     if (found != messenger_->unanswered_handles.end()) {
-      found->reply = nullptr;
+      found->second = nullptr;
     }
     FlutterDesktopMessengerRelease(messenger_);
   }
@@ -197,9 +197,8 @@ std::optional<std::vector<uint8_t>> EngineHost::DeliverMessage(
   const auto* handle =
       reinterpret_cast<const FlutterDesktopMessageResponseHandle*>(
           messenger->next_response_handle);
-  std::vector<uint8_t> reply;
-  bool replied = false;
-  messenger->unanswered_handles.push_back({handle, &reply, &replied});
+  std::optional<std::vector<uint8_t>> reply;
+  messenger->unanswered_handles.emplace(handle, &reply);
   ++messenger->next_response_handle;
   {
     DeliveryScope scope(messenger, handle);
@@ -207,9 +206,6 @@ std::optional<std::vector<uint8_t>> EngineHost::DeliverMessage(
                                           channel.c_str(), message.data(),
                                           message.size(), handle};
     entry.callback(messenger, &delivered, entry.user_data);
-  }
-  if (!replied) {
-    return std::nullopt;
   }
   return reply;
 }

@@ -7,13 +7,13 @@
 
 #include <flutter_windows.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,15 +43,6 @@ struct SentMessageRecord {
   void* user_data = nullptr;
 };
 
-// A response handle not answered yet, with where its reply goes: the
-// delivery's reply while the delivery runs, null once it has returned.
-struct UnansweredHandle {
-  const FlutterDesktopMessageResponseHandle* handle = nullptr;
-  std::vector<uint8_t>* reply = nullptr;
-  // Set when the reply is given while the delivery runs.
-  bool* replied = nullptr;
-};
-
 // A top-level window-procedure callback, with the user data it is called
 // with.
 struct WindowProcCallbackEntry {
@@ -71,30 +62,16 @@ struct FlutterDesktopMessenger {
   std::map<std::string, MessageCallbackEntry, std::less<>> callbacks;
   // The value of the next response handle; zero is never a handle.
   uintptr_t next_response_handle = 1;
-  // Unanswered handles in the order issued, which is ascending; a delivery
-  // adds its handle without allocating once the vector has grown.
-  std::vector<UnansweredHandle> unanswered_handles;
+  // Unanswered handles, each with where its reply goes: the delivery's
+  // reply while the delivery runs, null once it has returned.
+  std::map<const FlutterDesktopMessageResponseHandle*,
+           std::optional<std::vector<uint8_t>>*>
+      unanswered_handles;
   // Replies given after their delivery had returned.
   std::vector<std::vector<uint8_t>> late_replies;
   // Messages sent to the Dart side, in the order sent.
   std::vector<SentMessageRecord> sent_messages;
 };
-
-// Returns the entry of `handle` among `messenger`'s unanswered handles, or
-// their end.
-inline std::vector<UnansweredHandle>::iterator FindUnansweredHandle(
-    FlutterDesktopMessenger* messenger,
-    const FlutterDesktopMessageResponseHandle* handle) {
-  std::vector<UnansweredHandle>& handles = messenger->unanswered_handles;
-  auto found =
-      std::lower_bound(handles.begin(), handles.end(), handle,
-                       [](const UnansweredHandle& entry,
-                          const FlutterDesktopMessageResponseHandle* wanted) {
-                         return entry.handle < wanted;
-                       });
-  return found != handles.end() && found->handle == handle ? found
-                                                           : handles.end();
-}
 
 // The engine's texture registrar; plugins here only pass it along.
 struct FlutterDesktopTextureRegistrar {};

@@ -45,17 +45,16 @@ void FlutterDesktopMessengerSendResponse(
   if (!messenger->available) {
     return;
   }
-  auto found = FindUnansweredHandle(messenger, handle);
+  auto found = messenger->unanswered_handles.find(handle);
   if (found == messenger->unanswered_handles.end()) {
     AbortWithError(
         "FlutterDesktopMessengerSendResponse got a response handle that was "
         "already answered or never issued by this messenger");
   }
-  if (found->reply == nullptr) {
+  if (found->second == nullptr) {
     messenger->late_replies.emplace_back(data, data + data_length);
   } else {
-    found->reply->assign(data, data + data_length);
-    *found->replied = true;
+    found->second->emplace(data, data + data_length);
   }
   messenger->unanswered_handles.erase(found);
 }
