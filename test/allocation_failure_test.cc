@@ -1,17 +1,12 @@
 #include <allocation_hook.h>
+#include <child_process.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <user32_simulation.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <dbt.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <new>
@@ -23,10 +18,13 @@
 namespace sorvane {
 namespace {
 
-// What a sweep point found when it ran to its end. A point that holds the
-// sweep's claim finds one of the outcomes named below; any other text says
-// what the point broke. Points find plain text, which allocates nothing
-// while they count what is left on the heap.
+using child_process::kEndedByThePlatform;
+using child_process::RunInChildProcess;
+
+// What a sweep point found: one of the outcomes named below, or
+// kEndedByThePlatform, when it holds the sweep's claim; any other text says
+// what it broke. The outcomes are character arrays, so that a point names
+// one without allocating while it counts what is left on the heap.
 using Finding = std::string;
 
 // The request failed before the client wrapper handed it to the plugin.
@@ -37,76 +35,6 @@ constexpr char kAnswered[] = "answered by the plugin";
 constexpr char kNothingLeft[] = "failed, leaving nothing";
 // The allocation point lies past the operation's last allocation.
 constexpr char kNotReached[] = "not reached";
-// The platform ended the process: an allocation failed where the platform
-// cannot throw, as inside EncodableValue(x).
-constexpr char kEndedByThePlatform[] = "ended by the platform";
-
-// The exit status of a child process that std::terminate ended because a
-// failed allocation reached it.
-constexpr int kEndedOnFailedAllocation = 86;
-// The exit status of a child process that std::terminate ended otherwise.
-constexpr int kEndedOtherwise = 87;
-
-// Ends a child process from std::terminate, saying whether a failed
-// allocation brought it there.
-[[noreturn]] void EndChildProcessOnTermination() {
-  int status = kEndedOtherwise;
-  if (std::current_exception()) {
-    try {
-      throw;
-    } catch (const std::bad_alloc&) {
-      status = kEndedOnFailedAllocation;
-    } catch (const allocation_hook::UnexpectedAllocationError&) {
-      status = kEndedOnFailedAllocation;
-    } catch (...) {
-    }
-  }
-  std::_Exit(status);
-}
-
-// Runs `point` in a child process of its own, so that a point at which the
-// platform ends the process ends only the child, and returns what the point
-// found, or kEndedByThePlatform.
-Finding RunInChildProcess(const std::function<Finding()>& point) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) {
-    return "no pipe to a child process";
-  }
-  // Flushed first, so that the child does not write it again.
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
-    return "no child process";
-  }
-  if (child == 0) {
-    close(pipe_ends[0]);
-    std::set_terminate(&EndChildProcessOnTermination);
-    const Finding finding = point();
-    const bool written = write(pipe_ends[1], finding.data(), finding.size()) ==
-                         static_cast<ssize_t>(finding.size());
-    std::_Exit(written ? EXIT_SUCCESS : EXIT_FAILURE);
-  }
-  close(pipe_ends[1]);
-  Finding finding;
-  char buffer[256];
-  for (ssize_t size; (size = read(pipe_ends[0], buffer, sizeof(buffer))) > 0;) {
-    finding.append(buffer, static_cast<size_t>(size));
-  }
-  close(pipe_ends[0]);
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) {
-    return "the child process was lost";
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kEndedOnFailedAllocation) {
-    return kEndedByThePlatform;
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != EXIT_SUCCESS) {
-    return "the child process ended with status " + std::to_string(status);
-  }
-  return finding;
-}
 
 // How many points of a sweep found what.
 using Tally = std::map<Finding, size_t>;
