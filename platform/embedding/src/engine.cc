@@ -26,7 +26,7 @@ FlutterDesktopPluginRegistrar& FindPluginRegistrar(
       return *alive;
     }
   }
-  AbortWithError("a registrar that is not alive on this engine");
+  AbortWithError("got a registrar that is not alive on this engine");
 }
 
 void DestroyPluginRegistrar(FlutterDesktopEngine* engine,
