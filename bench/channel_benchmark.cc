@@ -62,12 +62,9 @@ void BM_CountRequest(benchmark::State& state) {
     state.SkipWithError("the request did not get the expected reply");
     return;
   }
-  // The buffer the host copies each reply into, kept from one request to the
-  // next as an engine keeps its own.
-  Bytes reply;
   MeasurePerOperation(state, 1, [&] {
     benchmark::DoNotOptimize(
-        host.DeliverMessage(registrar, kChannel, kCountRequest, &reply));
+        host.DeliverMessage(registrar, kChannel, kCountRequest));
   });
 }
 BENCHMARK(BM_CountRequest);

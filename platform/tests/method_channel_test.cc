@@ -1,49 +1,36 @@
+#include <allocation_hook.h>
 #include <engine_host.h>
-#include <flutter/binary_messenger.h>
 #include <flutter/encodable_value.h>
-#include <flutter/engine_method_result.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
-#include <flutter/method_codec.h>
 #include <flutter/method_result.h>
 #include <flutter/plugin_registrar.h>
 #include <flutter/standard_method_codec.h>
-#include <flutter_messenger.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "allocation_hooks.h"
 
 namespace {
 
 using flutter::EncodableValue;
 using Bytes = std::vector<uint8_t>;
 
-const char kChannelName[] = "sorvane";
+const char kChannelName[] = "counter";
 
-// "get_devices_count" without arguments.
-const Bytes kGetDevicesCountCall = {0x07, 0x11, /* "get_devices_count" */ 0x67,
-                                    0x65, 0x74, 0x5f,
-                                    0x64, 0x65, 0x76,
-                                    0x69, 0x63, 0x65,
-                                    0x73, 0x5f, 0x63,
-                                    0x6f, 0x75, 0x6e,
-                                    0x74, 0x00 /* null */};
+// "get_count" without arguments.
+const Bytes kGetCountCall = {
+    0x07, 0x09, 'g', 'e', 't', '_',
+    'c',  'o',  'u', 'n', 't', /* "get_count" */ 0x00 /* null */};
 
-// "device_added" with 5.
-const Bytes kDeviceAddedCall = {0x07, 0x0c, /* "device_added" */ 0x64,
-                                0x65, 0x76, 0x69,
-                                0x63, 0x65, 0x5f,
-                                0x61, 0x64, 0x64,
-                                0x65, 0x64, 0x03,
-                                0x05, 0x00, 0x00,
-                                0x00 /* 5 */};
+// "count_changed" with 5.
+const Bytes kCountChangedCall = {
+    0x07, 0x0d, 'c',  'o', 'u', 'n', 't', '_',
+    'c',  'h',  'a',  'n', 'g', 'e', 'd', /* "count_changed" */ 0x03,
+    0x05, 0x00, 0x00, 0x00 /* 5 */};
 
 // Returns the bytes of a success reply carrying the int32 `value`.
 Bytes SuccessReplyBytes(uint8_t value) {
@@ -113,8 +100,8 @@ TEST_F(MethodChannelTest, HandlerGetsTheCallAndItsReplyReachesTheEngine) {
     result->Success(EncodableValue(3));
   });
 
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(3));
-  EXPECT_EQ(method_name, "get_devices_count");
+  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(3));
+  EXPECT_EQ(method_name, "get_count");
   EXPECT_EQ(arguments, EncodableValue());
 }
 
@@ -134,7 +121,7 @@ TEST_F(MethodChannelTest, UndecodableMessageGetsTheEmptyReplyAndAnErrorLine) {
     EXPECT_EQ(Deliver(message), Bytes());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Unable to construct method call from message on channel "
-              "sorvane\n");
+              "counter\n");
   }
   EXPECT_EQ(handler_calls, 0);
 }
@@ -143,7 +130,7 @@ TEST_F(MethodChannelTest, ResultDestroyedWithoutReplyWarnsAndSendsNothing) {
   channel.SetMethodCallHandler([](const auto&, auto) {});
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), std::nullopt);
+  EXPECT_EQ(Deliver(kGetCountCall), std::nullopt);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Warning: Failed to respond to a message. This is a memory "
             "leak.\n");
@@ -157,7 +144,7 @@ TEST_F(MethodChannelTest, SecondReplyIsDroppedWithAnErrorLine) {
   });
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(3));
+  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(3));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Error: Only one of Success, Error, or NotImplemented can be "
             "called, and it can be called exactly once. Ignoring duplicate "
@@ -167,7 +154,7 @@ TEST_F(MethodChannelTest, SecondReplyIsDroppedWithAnErrorLine) {
 TEST_F(MethodChannelTest, LateReplyReachesTheEngine) {
   channel.SetMethodCallHandler(
       [this](const auto&, auto result) { kept_result = std::move(result); });
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), std::nullopt);
+  EXPECT_EQ(Deliver(kGetCountCall), std::nullopt);
 
   kept_result->Success(EncodableValue(3));
   EXPECT_EQ(host.late_replies(core_registrar),
@@ -177,7 +164,7 @@ TEST_F(MethodChannelTest, LateReplyReachesTheEngine) {
 TEST_F(MethodChannelTest, ReplyAfterTheEngineHasGoneIsDroppedSilently) {
   channel.SetMethodCallHandler(
       [this](const auto&, auto result) { kept_result = std::move(result); });
-  Deliver(kGetDevicesCountCall);
+  Deliver(kGetCountCall);
   host.ShutDownEngine();
 
   testing::internal::CaptureStderr();
@@ -190,7 +177,7 @@ TEST_F(MethodChannelTest, ReplyAfterTheEngineHasGoneIsDroppedSilently) {
 TEST_F(MethodChannelTest, PendingReplyKeepsTheMessengerAliveUntilItIsGiven) {
   channel.SetMethodCallHandler(
       [this](const auto&, auto result) { kept_result = std::move(result); });
-  Deliver(kGetDevicesCountCall);
+  Deliver(kGetCountCall);
   registrar.reset();
   host.DestroyRegistrar(core_registrar);
   EXPECT_EQ(host.messenger_count(), 1u);
@@ -208,7 +195,7 @@ TEST_F(MethodChannelTest, NullHandlerUnbinds) {
 
   channel.SetMethodCallHandler(nullptr);
   EXPECT_FALSE(host.HasMessageCallback(core_registrar, kChannelName));
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), Bytes());
+  EXPECT_EQ(Deliver(kGetCountCall), Bytes());
 }
 
 TEST_F(MethodChannelTest, DestroyingTheChannelKeepsItsHandler) {
@@ -218,13 +205,13 @@ TEST_F(MethodChannelTest, DestroyingTheChannelKeepsItsHandler) {
         &flutter::StandardMethodCodec::GetInstance());
     short_lived.SetMethodCallHandler(ReplyWith(3));
   }
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(3));
+  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(3));
 }
 
 TEST_F(MethodChannelTest, NewHandlerReplacesTheOldOne) {
   channel.SetMethodCallHandler(ReplyWith(1));
   channel.SetMethodCallHandler(ReplyWith(2));
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(2));
+  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(2));
 }
 
 TEST_F(MethodChannelTest, DestroyedMessengerUnbindsItsChannels) {
@@ -234,184 +221,14 @@ TEST_F(MethodChannelTest, DestroyedMessengerUnbindsItsChannels) {
 }
 
 TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
-  channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
+  channel.InvokeMethod("count_changed", std::make_unique<EncodableValue>(5));
 
   const std::vector<engine_host::SentMessage>& sent =
       host.sent_messages(core_registrar);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].channel, kChannelName);
-  EXPECT_EQ(sent[0].bytes, kDeviceAddedCall);
+  EXPECT_EQ(sent[0].bytes, kCountChangedCall);
   EXPECT_FALSE(sent[0].expects_reply);
-}
-
-// A call that arrives while the handler runs on another is read through the
-// channel's kept name buffer; the call being handled keeps its own name.
-TEST_F(MethodChannelTest, CallDeliveredWhileOneIsHandledLeavesItsNameAlone) {
-  std::vector<std::string> names_after_nested_call;
-  std::optional<Bytes> nested_reply;
-  channel.SetMethodCallHandler([&](const auto& call, auto result) {
-    if (call.method_name() == "device_added") {
-      nested_reply = Deliver(kGetDevicesCountCall);
-    }
-    names_after_nested_call.push_back(call.method_name());
-    result->Success(EncodableValue(3));
-  });
-
-  EXPECT_EQ(Deliver(kDeviceAddedCall), SuccessReplyBytes(3));
-  EXPECT_EQ(nested_reply, SuccessReplyBytes(3));
-  EXPECT_EQ(names_after_nested_call,
-            (std::vector<std::string>{"get_devices_count", "device_added"}));
-}
-
-// A messenger that records what it is sent and, while sending the first
-// message, has the channel send another.
-class NestingMessenger : public flutter::BinaryMessenger {
- public:
-  void Send(const std::string&, const uint8_t* message, size_t message_size,
-            flutter::BinaryReply) const override {
-    if (nested_call && sent.empty()) {
-      sent.emplace_back();
-      nested_call();
-      // Read only now, after the nested call has come and gone.
-      sent.front().assign(message, message + message_size);
-      return;
-    }
-    sent.emplace_back(message, message + message_size);
-  }
-  void SetMessageHandler(const std::string&,
-                         flutter::BinaryMessageHandler) override {}
-
-  // The messages sent, the first one first.
-  mutable std::vector<Bytes> sent;
-  // Called while the first message is sent.
-  std::function<void()> nested_call;
-};
-
-// Calls and replies keep their buffers between uses; one made while another
-// is sent must not write into the buffer that the other is being sent from.
-TEST(MethodChannelNestingTest, CallMadeWhileOneIsSentHasBytesOfItsOwn) {
-  NestingMessenger messenger;
-  flutter::MethodChannel<EncodableValue> channel(
-      &messenger, kChannelName, &flutter::StandardMethodCodec::GetInstance());
-  // Twice, so that the second time starts from kept buffers.
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    messenger.sent.clear();
-    messenger.nested_call = [&channel] {
-      channel.InvokeMethod("get_devices_count", nullptr);
-    };
-    channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
-    EXPECT_EQ(messenger.sent,
-              (std::vector<Bytes>{kDeviceAddedCall, kGetDevicesCountCall}));
-  }
-}
-
-TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {
-  const flutter::StandardMethodCodec* codec =
-      &flutter::StandardMethodCodec::GetInstance();
-  // The buffers of one channel, as its handler shares them with its results.
-  auto buffers = std::make_shared<flutter::internal::ChannelBuffers>();
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    Bytes inner_bytes;
-    flutter::EngineMethodResult<EncodableValue> inner(
-        [&inner_bytes](const uint8_t* reply, size_t reply_size) {
-          inner_bytes.assign(reply, reply + reply_size);
-        },
-        codec, buffers);
-    Bytes outer_bytes;
-    flutter::EngineMethodResult<EncodableValue> outer(
-        [&](const uint8_t* reply, size_t reply_size) {
-          inner.Success(EncodableValue(7));
-          // Read only now, after the nested reply has come and gone.
-          outer_bytes.assign(reply, reply + reply_size);
-        },
-        codec, buffers);
-    outer.Success(EncodableValue(3));
-    EXPECT_EQ(outer_bytes, SuccessReplyBytes(3));
-    EXPECT_EQ(inner_bytes, SuccessReplyBytes(7));
-  }
-}
-
-// A codec of a plugin's own that gives only what MethodCodec requires of
-// it, here by handing each part to the standard codec; the channel then goes
-// through what MethodCodec does for codecs that write nothing in place.
-class ForwardingCodec : public flutter::MethodCodec<EncodableValue> {
- protected:
-  std::unique_ptr<flutter::MethodCall<EncodableValue>> DecodeMethodCallInternal(
-      const uint8_t* message, size_t message_size) const override {
-    return Standard().DecodeMethodCall(message, message_size);
-  }
-  std::unique_ptr<Bytes> EncodeMethodCallInternal(
-      const flutter::MethodCall<EncodableValue>& method_call) const override {
-    return Standard().EncodeMethodCall(method_call);
-  }
-  std::unique_ptr<Bytes> EncodeSuccessEnvelopeInternal(
-      const EncodableValue* result) const override {
-    return Standard().EncodeSuccessEnvelope(result);
-  }
-  std::unique_ptr<Bytes> EncodeErrorEnvelopeInternal(
-      const std::string& error_code, const std::string& error_message,
-      const EncodableValue* error_details) const override {
-    return Standard().EncodeErrorEnvelope(error_code, error_message,
-                                          error_details);
-  }
-  bool DecodeAndProcessResponseEnvelopeInternal(
-      const uint8_t* response, size_t response_size,
-      flutter::MethodResult<EncodableValue>* result) const override {
-    return Standard().DecodeAndProcessResponseEnvelope(response, response_size,
-                                                       result);
-  }
-
- private:
-  // Returns the codec that does the work.
-  static const flutter::StandardMethodCodec& Standard() {
-    return flutter::StandardMethodCodec::GetInstance();
-  }
-};
-
-// Calls in, their replies and calls out give the bytes the standard codec
-// gives, twice, so that the second time starts from the channel's kept
-// buffers; a message that holds no call still gets the empty reply.
-TEST(MethodChannelOwnCodecTest, CodecWithOnlyTheRequiredMembersServesAChannel) {
-  engine_host::EngineHost host;
-  FlutterDesktopPluginRegistrarRef core_registrar = host.CreateRegistrar();
-  flutter::PluginRegistrar registrar(core_registrar);
-  const ForwardingCodec codec{};
-  flutter::MethodChannel<EncodableValue> channel(registrar.messenger(),
-                                                 kChannelName, &codec);
-  std::vector<std::string> method_names;
-  std::vector<EncodableValue> arguments;
-  channel.SetMethodCallHandler([&](const auto& call, auto result) {
-    method_names.push_back(call.method_name());
-    arguments.push_back(*call.arguments());
-    result->Success(EncodableValue(3));
-  });
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    EXPECT_EQ(
-        host.DeliverMessage(core_registrar, kChannelName, kDeviceAddedCall),
-        SuccessReplyBytes(3));
-    channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
-  }
-  EXPECT_EQ(method_names,
-            (std::vector<std::string>{"device_added", "device_added"}));
-  EXPECT_EQ(arguments, (std::vector<EncodableValue>{EncodableValue(5),
-                                                    EncodableValue(5)}));
-  std::vector<Bytes> sent;
-  for (const engine_host::SentMessage& message :
-       host.sent_messages(core_registrar)) {
-    sent.push_back(message.bytes);
-  }
-  EXPECT_EQ(sent, (std::vector<Bytes>{kDeviceAddedCall, kDeviceAddedCall}));
-
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(host.DeliverMessage(core_registrar, kChannelName, Bytes{0x07}),
-            Bytes{});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Unable to construct method call from message on channel "
-            "sorvane\n");
-  EXPECT_EQ(method_names.size(), 2u);
 }
 
 TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {
@@ -431,11 +248,10 @@ TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {
   for (const ReplyCase& reply_case : kReplies) {
     host.ClearSentMessages(core_registrar);
     ReportedReply reported;
-    channel.InvokeMethod("get_devices_count", nullptr,
+    channel.InvokeMethod("get_count", nullptr,
                          std::make_unique<ReportingResult>(&reported));
-    const engine_host::SentMessage& sent =
-        host.sent_messages(core_registrar)[0];
-    EXPECT_EQ(sent.bytes, kGetDevicesCountCall);
+    const engine_host::SentMessage sent = host.sent_messages(core_registrar)[0];
+    EXPECT_EQ(sent.bytes, kGetCountCall);
     EXPECT_TRUE(sent.expects_reply);
 
     host.ReplyToSentMessage(core_registrar, 0, reply_case.reply);
@@ -459,13 +275,13 @@ TEST_F(MethodChannelTest, MalformedReplyCompletesTheResultAsNotImplemented) {
     SCOPED_TRACE(malformed.name);
     host.ClearSentMessages(core_registrar);
     ReportedReply reported;
-    channel.InvokeMethod("get_devices_count", nullptr,
+    channel.InvokeMethod("get_count", nullptr,
                          std::make_unique<ReportingResult>(&reported));
 
     testing::internal::CaptureStderr();
     host.ReplyToSentMessage(core_registrar, 0, malformed.reply);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Unable to decode reply to method call on channel sorvane\n");
+              "Unable to decode reply to method call on channel counter\n");
     EXPECT_EQ(reported.kind, "not implemented");
   }
 }
@@ -481,9 +297,9 @@ TEST_F(MethodChannelTest, FailedBindingLeavesTheOldOneOrTheNewOne) {
       if (with_old_binding) {
         channel.SetMethodCallHandler(ReplyWith(1));
       }
-      bool failed = allocation_hooks::ThrowsWhenAllocationFails(
+      bool failed = allocation_hook::ThrowsWhenAllocationFails(
           failing_allocation, [&] { channel.SetMethodCallHandler(handler); });
-      std::optional<Bytes> reply = Deliver(kGetDevicesCountCall);
+      std::optional<Bytes> reply = Deliver(kGetCountCall);
       if (!failed) {
         EXPECT_EQ(reply, SuccessReplyBytes(2));
         break;

@@ -29,9 +29,9 @@ class DeliveryScope {
   // Sends a later reply to `handle` to the late replies, then drops the
   // reference.
   ~DeliveryScope() {
-    auto found = FindUnansweredHandle(messenger_, handle_);
+    auto found = messenger_->unanswered_handles.find(handle_);
     if (found != messenger_->unanswered_handles.end()) {
-      found->reply = nullptr;
+      found->second = nullptr;
     }
     FlutterDesktopMessengerRelease(messenger_);
   }
@@ -57,14 +57,14 @@ struct EngineHost::Engine {
 
   // Returns `registrar`, which must be alive on this engine.
   FlutterDesktopPluginRegistrar& Find(
-      FlutterDesktopPluginRegistrarRef registrar) const;
+      FlutterDesktopPluginRegistrarRef registrar) const {
+    return FindPluginRegistrar(desktop_engine, registrar);
+  }
 
-  // Offers a message to the window's callbacks in registration order.
-  // Returns whether one handled it, with its result in `*result`; a bool
-  // rather than an optional, whose empty value GCC returns through a byte store
-  // that the wider load after it cannot forward from.
-  bool OfferWindowMessage(UINT message, WPARAM wparam, LPARAM lparam,
-                          LRESULT* result);
+  // Offers a message to the window's callbacks in registration order and
+  // returns the result of the first that handles it, or nothing.
+  std::optional<LRESULT> OfferWindowMessage(UINT message, WPARAM wparam,
+                                            LPARAM lparam);
 
 #ifdef _WIN32
   // The window procedure of the top-level window, whose GWLP_USERDATA is the
@@ -74,10 +74,8 @@ struct EngineHost::Engine {
 #endif
 
   FlutterDesktopEngine desktop_engine;
-  FlutterDesktopView view;
-  FlutterDesktopTextureRegistrar texture_registrar;
-  std::set<FlutterDesktopMessenger*> live_messengers;
-  std::vector<std::unique_ptr<FlutterDesktopPluginRegistrar>> registrars;
+  // The engine's view, whose window the host creates.
+  FlutterDesktopView& view = desktop_engine.view;
 };
 
 #ifdef _WIN32
@@ -118,10 +116,11 @@ LRESULT CALLBACK EngineHost::Engine::WindowProcedure(HWND window, UINT message,
                                                      LPARAM lparam) {
   auto* engine =
       reinterpret_cast<Engine*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  LRESULT result = 0;
-  if (engine != nullptr &&
-      engine->OfferWindowMessage(message, wparam, lparam, &result)) {
-    return result;
+  if (engine != nullptr) {
+    if (std::optional<LRESULT> result =
+            engine->OfferWindowMessage(message, wparam, lparam)) {
+      return *result;
+    }
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -135,78 +134,40 @@ EngineHost::Engine::~Engine() = default;
 
 #endif
 
-FlutterDesktopPluginRegistrar& EngineHost::Engine::Find(
-    FlutterDesktopPluginRegistrarRef registrar) const {
-  for (const auto& alive : registrars) {
-    if (alive.get() == registrar) {
-      return *alive;
-    }
-  }
-  AbortWithError("EngineHost got a registrar that is not alive on this host");
-}
-
-bool EngineHost::Engine::OfferWindowMessage(UINT message, WPARAM wparam,
-                                            LPARAM lparam, LRESULT* result) {
+std::optional<LRESULT> EngineHost::Engine::OfferWindowMessage(UINT message,
+                                                              WPARAM wparam,
+                                                              LPARAM lparam) {
   // By index and by copy: a callback may unregister callbacks while offered.
   for (size_t index = 0; index < view.window_proc_callbacks.size(); ++index) {
     const WindowProcCallbackEntry entry = view.window_proc_callbacks[index];
     LRESULT callback_result = 0;
     if (entry.callback(view.window, message, wparam, lparam, entry.user_data,
                        &callback_result)) {
-      *result = callback_result;
-      return true;
+      return callback_result;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
-EngineHost::EngineHost() : engine_(std::make_unique<Engine>()) {
-  engine_->desktop_engine.host = this;
-}
+EngineHost::EngineHost() : engine_(std::make_unique<Engine>()) {}
 
 EngineHost::~EngineHost() {
-  while (!engine_->registrars.empty()) {
-    DestroyRegistrar(engine_->registrars.front().get());
+  FlutterDesktopEngine& engine = engine_->desktop_engine;
+  while (!engine.registrars.empty()) {
+    DestroyPluginRegistrar(&engine, engine.registrars.front().get());
   }
   // Those still referenced outlive the engine and must not reach back to it.
-  for (FlutterDesktopMessenger* messenger : engine_->live_messengers) {
+  for (FlutterDesktopMessenger* messenger : engine.live_messengers) {
     messenger->live_messengers = nullptr;
   }
 }
 
 FlutterDesktopPluginRegistrarRef EngineHost::CreateRegistrar() {
-  auto messenger = std::make_unique<FlutterDesktopMessenger>();
-  messenger->live_messengers = &engine_->live_messengers;
-  auto registrar = std::make_unique<FlutterDesktopPluginRegistrar>();
-  registrar->messenger = messenger.get();
-  registrar->view = &engine_->view;
-  registrar->texture_registrar = &engine_->texture_registrar;
-  engine_->registrars.reserve(engine_->registrars.size() + 1);
-  engine_->live_messengers.insert(messenger.get());
-  // Nothing below allocates, so the registrar is committed whole.
-  messenger.release();
-  engine_->registrars.push_back(std::move(registrar));
-  return engine_->registrars.back().get();
+  return CreatePluginRegistrar(&engine_->desktop_engine);
 }
 
 void EngineHost::DestroyRegistrar(FlutterDesktopPluginRegistrarRef registrar) {
-  FlutterDesktopPluginRegistrar& destroyed = engine_->Find(registrar);
-  if (destroyed.destruction_handler != nullptr) {
-    destroyed.destruction_handler(registrar);
-  }
-  destroyed.messenger->available = false;
-  FlutterDesktopMessengerRelease(destroyed.messenger);
-  if (engine_->desktop_engine.plugin_registrar == registrar) {
-    engine_->desktop_engine.plugin_registrar = nullptr;
-  }
-  std::vector<std::unique_ptr<FlutterDesktopPluginRegistrar>>& registrars =
-      engine_->registrars;
-  for (auto alive = registrars.begin(); alive != registrars.end(); ++alive) {
-    if (alive->get() == registrar) {
-      registrars.erase(alive);
-      return;
-    }
-  }
+  DestroyPluginRegistrar(&engine_->desktop_engine, registrar);
 }
 
 FlutterDesktopEngineRef EngineHost::engine() {
@@ -214,49 +175,39 @@ FlutterDesktopEngineRef EngineHost::engine() {
 }
 
 size_t EngineHost::registrar_count() const {
-  return engine_->registrars.size();
+  return engine_->desktop_engine.registrars.size();
 }
 
 size_t EngineHost::messenger_count() const {
-  return engine_->live_messengers.size();
+  return engine_->desktop_engine.live_messengers.size();
 }
 
 std::optional<std::vector<uint8_t>> EngineHost::DeliverMessage(
     FlutterDesktopPluginRegistrarRef registrar, const std::string& channel,
     const std::vector<uint8_t>& message) {
-  std::vector<uint8_t> reply;
-  if (!DeliverMessage(registrar, channel, message, &reply)) {
-    return std::nullopt;
-  }
-  return reply;
-}
-
-bool EngineHost::DeliverMessage(FlutterDesktopPluginRegistrarRef registrar,
-                                const std::string& channel,
-                                const std::vector<uint8_t>& message,
-                                std::vector<uint8_t>* reply) {
   FlutterDesktopMessenger* messenger = engine_->Find(registrar).messenger;
   if (!messenger->available) {
-    return false;
+    return std::nullopt;
   }
   auto found = messenger->callbacks.find(channel);
   if (found == messenger->callbacks.end()) {
-    reply->clear();
-    return true;
+    return std::vector<uint8_t>();
   }
   const MessageCallbackEntry entry = found->second;
   const auto* handle =
       reinterpret_cast<const FlutterDesktopMessageResponseHandle*>(
           messenger->next_response_handle);
-  bool replied = false;
-  messenger->unanswered_handles.push_back({handle, reply, &replied});
+  std::optional<std::vector<uint8_t>> reply;
+  messenger->unanswered_handles.emplace(handle, &reply);
   ++messenger->next_response_handle;
-  DeliveryScope scope(messenger, handle);
-  const FlutterDesktopMessage delivered{sizeof(FlutterDesktopMessage),
-                                        channel.c_str(), message.data(),
-                                        message.size(), handle};
-  entry.callback(messenger, &delivered, entry.user_data);
-  return replied;
+  {
+    DeliveryScope scope(messenger, handle);
+    const FlutterDesktopMessage delivered{sizeof(FlutterDesktopMessage),
+                                          channel.c_str(), message.data(),
+                                          message.size(), handle};
+    entry.callback(messenger, &delivered, entry.user_data);
+  }
+  return reply;
 }
 
 const std::vector<std::vector<uint8_t>>& EngineHost::late_replies(
@@ -269,34 +220,39 @@ bool EngineHost::HasMessageCallback(FlutterDesktopPluginRegistrarRef registrar,
   return engine_->Find(registrar).messenger->callbacks.count(channel) > 0;
 }
 
-const std::vector<SentMessage>& EngineHost::sent_messages(
+std::vector<SentMessage> EngineHost::sent_messages(
     FlutterDesktopPluginRegistrarRef registrar) const {
-  return engine_->Find(registrar).messenger->sent_messages;
+  std::vector<SentMessage> messages;
+  for (const SentMessageRecord& sent :
+       engine_->Find(registrar).messenger->sent_messages) {
+    messages.push_back({sent.channel, sent.bytes, sent.expects_reply});
+  }
+  return messages;
 }
 
 void EngineHost::ClearSentMessages(FlutterDesktopPluginRegistrarRef registrar) {
-  FlutterDesktopMessenger* messenger = engine_->Find(registrar).messenger;
-  messenger->sent_messages.clear();
-  messenger->pending_replies.clear();
+  engine_->Find(registrar).messenger->sent_messages.clear();
 }
 
 void EngineHost::ReplyToSentMessage(FlutterDesktopPluginRegistrarRef registrar,
                                     size_t index,
                                     const std::vector<uint8_t>& reply) {
-  FlutterDesktopMessenger* messenger = engine_->Find(registrar).messenger;
-  if (index >= messenger->pending_replies.size() ||
-      messenger->pending_replies[index].reply == nullptr) {
+  std::vector<SentMessageRecord>& sent_messages =
+      engine_->Find(registrar).messenger->sent_messages;
+  if (index >= sent_messages.size() || sent_messages[index].reply == nullptr) {
     AbortWithError(
         "EngineHost::ReplyToSentMessage got a message that expects no reply "
         "or has had it");
   }
-  const PendingReply pending =
-      std::exchange(messenger->pending_replies[index], PendingReply{});
-  pending.reply(reply.data(), reply.size(), pending.user_data);
+  SentMessageRecord& answered = sent_messages[index];
+  const FlutterDesktopBinaryReply reply_function =
+      std::exchange(answered.reply, nullptr);
+  reply_function(reply.data(), reply.size(), answered.user_data);
 }
 
 void EngineHost::ShutDownEngine() {
-  for (FlutterDesktopMessenger* messenger : engine_->live_messengers) {
+  for (FlutterDesktopMessenger* messenger :
+       engine_->desktop_engine.live_messengers) {
     messenger->available = false;
   }
 }
@@ -308,9 +264,7 @@ LRESULT EngineHost::SendWindowMessage(UINT message, WPARAM wparam,
 #ifdef _WIN32
   return SendMessageW(engine_->view.window, message, wparam, lparam);
 #else
-  LRESULT result = 0;
-  engine_->OfferWindowMessage(message, wparam, lparam, &result);
-  return result;
+  return engine_->OfferWindowMessage(message, wparam, lparam).value_or(0);
 #endif
 }
 

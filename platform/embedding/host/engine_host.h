@@ -88,14 +88,6 @@ class ENGINE_HOST_EXPORT EngineHost {
       FlutterDesktopPluginRegistrarRef registrar, const std::string& channel,
       const std::vector<uint8_t>& message);
 
-  // Delivers `message` as the overload above does, putting the reply in
-  // `*reply`, whose capacity it reuses. Returns whether a reply was given
-  // before delivery returned; `*reply` is unspecified when none was.
-  bool DeliverMessage(FlutterDesktopPluginRegistrarRef registrar,
-                      const std::string& channel,
-                      const std::vector<uint8_t>& message,
-                      std::vector<uint8_t>* reply);
-
   // Returns the replies given after their message's delivery had returned,
   // in the order given.
   const std::vector<std::vector<uint8_t>>& late_replies(
@@ -106,9 +98,9 @@ class ENGINE_HOST_EXPORT EngineHost {
   bool HasMessageCallback(FlutterDesktopPluginRegistrarRef registrar,
                           const std::string& channel) const;
 
-  // Returns the messages sent to the Dart side through the registrar's
-  // messenger, in the order sent.
-  const std::vector<SentMessage>& sent_messages(
+  // Returns a copy of the messages sent to the Dart side through the
+  // registrar's messenger, in the order sent.
+  std::vector<SentMessage> sent_messages(
       FlutterDesktopPluginRegistrarRef registrar) const;
 
   // Forgets the messages sent through the registrar's messenger so far.
