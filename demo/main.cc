@@ -1,7 +1,6 @@
 // sorvane_demo: a host that does with the plugin what a Flutter Windows
 // application does, and shows every message on the channel.
 
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -36,14 +35,13 @@ constexpr int kTestDeviceInUse = 3;
 // status when the session cannot have it, or 0.
 int ClaimTestDevice() {
   std::string message;
-  test_device::ClaimResult result =
-      test_device::TakeClaim(std::chrono::milliseconds(0), &message);
-  if (result == test_device::ClaimResult::kInUse) {
-    std::cout << "Waiting up to " << test_device::kClaimTimeout.count()
-              << " s: " << message << "\n";
-    std::cout.flush();
-    result = test_device::TakeClaim(test_device::kClaimTimeout, &message);
-  }
+  const test_device::ClaimResult result = test_device::TakeClaimOrSayWhy(
+      [](const std::string& holder) {
+        std::cout << "Waiting up to " << test_device::kClaimTimeout.count()
+                  << " s: " << holder << "\n";
+        std::cout.flush();
+      },
+      &message);
   switch (result) {
     case test_device::ClaimResult::kClaimed:
       return 0;

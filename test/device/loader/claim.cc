@@ -124,6 +124,17 @@ ClaimResult TakeClaim(std::chrono::milliseconds timeout, std::string* message) {
   }
 }
 
+ClaimResult TakeClaimOrSayWhy(
+    const std::function<void(const std::string& holder)>& waiting,
+    std::string* message) {
+  const ClaimResult result = TakeClaim(std::chrono::milliseconds(0), message);
+  if (result != ClaimResult::kInUse) {
+    return result;
+  }
+  waiting(*message);
+  return TakeClaim(kClaimTimeout, message);
+}
+
 bool HoldsClaim() { return claim != nullptr; }
 
 void ReleaseClaim() {

@@ -9,6 +9,7 @@
 // which process holds it, for the message of a process that waits in vain.
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace test_device {
@@ -31,6 +32,13 @@ enum class ClaimResult {
 // and the process that holds the claim when it is in use, or says what
 // failed. Call it from the thread that plugs and unplugs.
 ClaimResult TakeClaim(std::chrono::milliseconds timeout, std::string* message);
+
+// Takes the claim as TakeClaim does with kClaimTimeout, first calling
+// `waiting` with the line that names the holder when another process holds
+// it, so that a person knows what the wait is for.
+ClaimResult TakeClaimOrSayWhy(
+    const std::function<void(const std::string& holder)>& waiting,
+    std::string* message);
 
 // Returns whether this process holds the claim.
 bool HoldsClaim();

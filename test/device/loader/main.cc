@@ -67,11 +67,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   test_device::UnplugOnInterrupt();
-  switch (test_device::TakeClaim(test_device::kClaimTimeout, &error)) {
+  const auto waiting = [](const std::string& holder) {
+    std::printf("waiting up to %lld s: %s\n",
+                static_cast<long long>(test_device::kClaimTimeout.count()),
+                holder.c_str());
+    std::fflush(stdout);
+  };
+  switch (test_device::TakeClaimOrSayWhy(waiting, &error)) {
     case test_device::ClaimResult::kClaimed:
       break;
     case test_device::ClaimResult::kInUse:
-      std::fprintf(stderr, "test_device %s: %s\n", argv[1], error.c_str());
+      std::fprintf(stderr, "test_device %s: %s; waited %lld s\n", argv[1],
+                   error.c_str(),
+                   static_cast<long long>(test_device::kClaimTimeout.count()));
       return kInUse;
     case test_device::ClaimResult::kFailed:
       return Fail(argv[1], error);
