@@ -1,7 +1,8 @@
 #!/bin/bash
 # The scripts' command lines: each script runs from a copy of scripts/ in a
 # scratch tree whose cmake, ctest, Wine runner, programs and package tools
-# only note how they were called. Every row gives a script's arguments, the
+# only note how they were called; a script named with its folder, the Wine
+# runner, runs from the repository. Every row gives a script's arguments, the
 # exit status, what its output must hold, and what the calls must and must
 # not hold; "nothing" means no call at all: nothing installed, built or run.
 #   script_arguments_test.sh REPOSITORY
@@ -85,6 +86,8 @@ readonly rows=(
   "test device unknown command|test_device.sh remove|2|unknown arguments \"remove\"|nothing|"
   "test device two commands|test_device.sh plug unplug|2|unknown arguments \"plug unplug\"|nothing|"
   "test device status|test_device.sh status|0||run-under-wine .*test_device.exe status\$|"
+  "wine runner help|cmake/run-under-wine --help|0|usage: run-under-wine|nothing|"
+  "wine runner without a program|cmake/run-under-wine prefix|2|PREFIX and PROGRAM are needed|nothing|"
 )
 
 failures=0
@@ -93,7 +96,11 @@ for row in "${rows[@]}"; do
   read -r -a words <<<"$command"
   rm -rf "$calls" "$scratch/build/logs"
   : >"$calls"
-  output="$(cd "$scratch" && "scripts/${words[0]}" "${words[@]:1}" 2>&1 </dev/null)"
+  program="scripts/${words[0]}"
+  if [[ "${words[0]}" == */* ]]; then
+    program="$repository/${words[0]}"
+  fi
+  output="$(cd "$scratch" && "$program" "${words[@]:1}" 2>&1 </dev/null)"
   actual=$?
   problems=()
   ((actual == status)) || problems+=("exit status $actual, not $status")
@@ -111,7 +118,7 @@ for row in "${rows[@]}"; do
   fi
   if ((${#problems[@]} > 0)); then
     failures=$((failures + 1))
-    echo "FAILED $name (scripts/$command):"
+    echo "FAILED $name ($command):"
     printf '  %s\n' "${problems[@]}"
     printf '  output: %s\n' "$output"
   fi
