@@ -8,9 +8,14 @@
 
 run_interruptibly() {
   local interrupted=false child status
-  # In the background, so that a trap runs while it runs; a background
-  # command reads /dev/null unless told otherwise.
-  "$@" <&0 &
+  # In the background, so that a trap runs while it runs. A background
+  # command reads /dev/null unless told otherwise, and ignores SIGINT unless
+  # told otherwise: a Ctrl+C before the program takes SIGINT itself then
+  # ends it.
+  (
+    trap - INT
+    exec "$@"
+  ) <&0 &
   child=$!
   trap 'interrupted=true; kill -INT "$child" 2>/dev/null || true' INT TERM
   # A trap ends `wait` early, so it waits again until COMMAND has ended.
