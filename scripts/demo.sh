@@ -38,6 +38,7 @@ refuse() {
 }
 
 preset=linux
+watch=false
 demo_arguments=()
 while (($# > 0)); do
   case "$1" in
@@ -46,9 +47,13 @@ while (($# > 0)); do
       usage
       exit 0
       ;;
-    --interactive | --watch) demo_arguments+=("$1") ;;
+    --interactive) demo_arguments+=("$1") ;;
+    --watch)
+      watch=true
+      demo_arguments+=("$1")
+      ;;
     --plugin)
-      if (($# < 2)); then
+      if (($# < 2)) || [[ "$2" == --* ]]; then
         refuse "--plugin needs a PATH"
       fi
       demo_arguments+=("$1" "$2")
@@ -58,6 +63,10 @@ while (($# > 0)); do
   esac
   shift
 done
+
+if [[ "$preset" == linux ]] && $watch; then
+  refuse "--watch needs --wine: off Windows there is no window to watch"
+fi
 
 source scripts/install_missing_packages.sh
 source scripts/quiet_steps.sh

@@ -18,6 +18,7 @@ namespace {
 // Runs a test in a scratch working folder, and goes back afterwards.
 class DemoPluginLibraryTest : public ::testing::Test {
  protected:
+  // Enters a new scratch folder.
   DemoPluginLibraryTest()
       : original_folder_(std::filesystem::current_path()),
         scratch_folder_(std::filesystem::temp_directory_path() /
@@ -27,6 +28,7 @@ class DemoPluginLibraryTest : public ::testing::Test {
     std::filesystem::current_path(scratch_folder_);
   }
 
+  // Goes back to the original folder and removes the scratch one.
   ~DemoPluginLibraryTest() override {
     std::filesystem::current_path(original_folder_);
     std::filesystem::remove_all(scratch_folder_);
