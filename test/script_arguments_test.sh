@@ -5,6 +5,8 @@
 # runner, runs from the repository. Every row gives a script's arguments, the
 # exit status, what its output must hold, and what the calls must and must
 # not hold; "nothing" means no call at all: nothing installed, built or run.
+# Words NAME=VALUE before the script set its environment: FAKE_BUILD_FAILS
+# makes every build fail.
 #   script_arguments_test.sh REPOSITORY
 set -uo pipefail
 
@@ -42,8 +44,17 @@ while (($# > 0)); do
 done
 exit "$failed"
 FAKE
+# cmake, whose builds fail when FAKE_BUILD_FAILS is set.
+cat >"$scratch/fakes/cmake" <<'FAKE'
+#!/bin/bash
+echo "cmake $*" >>"$CALLS"
+if [[ -n "${FAKE_BUILD_FAILS-}" && "$1" == --build ]]; then
+  echo "ninja: build stopped: subcommand failed."
+  exit 1
+fi
+FAKE
 chmod +x "$scratch/fakes/"*
-for name in cmake apt-get sudo valgrind; do
+for name in apt-get sudo valgrind; do
   ln -s fake "$scratch/fakes/$name"
 done
 for program in build/linux/bin/sorvane_demo \
@@ -74,6 +85,8 @@ readonly rows=(
   "test unknown option|test.sh --fast|2|unknown argument \"--fast\"|nothing|"
   "test quick|test.sh --quick|0|^tests: 14 passed, 0 failed\$|ctest --preset windows|linux-asan|fuzz"
   "test full|test.sh|1|^tests: 20 passed, 1 failed\$|ctest --preset linux-asan.*standard_codec_fuzzer|"
+  "test failed build|FAKE_BUILD_FAILS=1 test.sh --quick|1|^build_linux failed \(exit status 1\); its log is build/logs/build_linux.log\$|--build --preset linux|ctest|windows"
+  "demo failed build|FAKE_BUILD_FAILS=1 demo.sh|1|^build-linux failed \(exit status 1\); its log is build/logs/build-linux.log\$|--build --preset linux --target sorvane_demo\$|"
   "fuzz help|fuzz.sh --help|0|usage: scripts/fuzz.sh|nothing|"
   "fuzz word for seconds|fuzz.sh abc|2|SECONDS must be a positive whole number, not \"abc\"|nothing|"
   "fuzz zero seconds|fuzz.sh 0|2|SECONDS must be a positive whole number, not \"0\"|nothing|"
@@ -97,13 +110,19 @@ failures=0
 for row in "${rows[@]}"; do
   IFS='|' read -r name command status output_holds calls_hold calls_exclude <<<"$row"
   read -r -a words <<<"$command"
+  environment=()
+  while [[ "${words[0]}" == *=* ]]; do
+    environment+=("${words[0]}")
+    words=("${words[@]:1}")
+  done
   rm -rf "$calls" "$scratch/build/logs"
   : >"$calls"
   program="scripts/${words[0]}"
   if [[ "${words[0]}" == */* ]]; then
     program="$repository/${words[0]}"
   fi
-  output="$(cd "$scratch" && "$program" "${words[@]:1}" 2>&1 </dev/null)"
+  output="$(cd "$scratch" &&
+    env "${environment[@]}" "$program" "${words[@]:1}" 2>&1 </dev/null)"
   actual=$?
   problems=()
   ((actual == status)) || problems+=("exit status $actual, not $status")
