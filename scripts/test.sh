@@ -61,12 +61,17 @@ install_packages() {
   install_missing_packages "${packages[@]}"
 }
 
+# Configures and builds PRESET's tree.
+configure_and_build() {
+  cmake --preset "$1" && cmake --build --preset "$1"
+}
+
 build_linux() {
-  cmake --preset linux && cmake --build --preset linux
+  locked_to_tree linux configure_and_build linux
 }
 
 build_windows() {
-  cmake --preset windows && cmake --build --preset windows
+  locked_to_tree windows configure_and_build windows
 }
 
 # The suites' lines, in the order they ran, and their totals.
@@ -113,7 +118,7 @@ test_windows() {
 # The Linux suite under ASan, LeakSanitizer and UBSan: any report, a leak
 # included, fails its test.
 build_linux_asan() {
-  cmake --preset linux-asan && cmake --build --preset linux-asan
+  locked_to_tree linux-asan configure_and_build linux-asan
 }
 
 test_linux_asan() {
