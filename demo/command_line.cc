@@ -6,11 +6,15 @@ namespace sorvane_demo {
 
 namespace {
 
-// The help text before the interactive commands.
+// The command line's forms.
 constexpr char kUsage[] =
     R"(Usage: sorvane_demo [--plugin PATH] [--interactive | --watch]
        sorvane_demo --help
+)";
 
+// The help text between the usage and the interactive commands.
+constexpr char kDescription[] =
+    R"(
 Does with the sorvane plugin what a Flutter Windows application does: loads
 the plugin library at run time, looks up its export
 SorvanePluginRegisterWithRegistrar and calls it with a registrar of a
@@ -44,7 +48,9 @@ constexpr char kWatchAndExitStatus[] =
 
 Exit status: 0 when the session ran and every reply was as the contract says;
 1 when a reply differed; 2 for a bad command line, a library that does not
-load, or --watch off Windows.
+load, or --watch off Windows; 3 when another run held the test device for
+as long as the demo waited for it; 130 when interrupted (Ctrl+C), after
+unplugging the test device.
 )";
 
 }  // namespace
@@ -61,7 +67,21 @@ std::optional<CommandLine> ParseCommandLine(int argument_count,
         *error = "--plugin needs a PATH";
         return std::nullopt;
       }
-      command_line.plugin_path = arguments[++index];
+      if (!command_line.plugin_path.empty()) {
+        *error = "--plugin is given more than once";
+        return std::nullopt;
+      }
+      const std::string path = arguments[++index];
+      if (path.empty()) {
+        *error = "--plugin needs a PATH, not an empty one";
+        return std::nullopt;
+      }
+      if (path.rfind("--", 0) == 0) {
+        *error = "--plugin needs a PATH, not \"" + path + "\" (write ./" +
+                 path + " for a file of that name)";
+        return std::nullopt;
+      }
+      command_line.plugin_path = path;
       continue;
     }
     Mode mode;
@@ -85,8 +105,11 @@ std::optional<CommandLine> ParseCommandLine(int argument_count,
   return command_line;
 }
 
+std::string UsageText() { return kUsage; }
+
 std::string HelpText() {
-  return std::string(kUsage) + kInteractiveCommands + kWatchAndExitStatus;
+  return std::string(kUsage) + kDescription + kInteractiveCommands +
+         kWatchAndExitStatus;
 }
 
 }  // namespace sorvane_demo

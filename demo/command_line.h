@@ -33,6 +33,9 @@ std::optional<CommandLine> ParseCommandLine(int argument_count,
                                             char** arguments,
                                             std::string* error);
 
+// Returns the command line's forms, which follow a bad command line's error.
+std::string UsageText();
+
 // Returns the text of --help.
 std::string HelpText();
 

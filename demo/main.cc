@@ -9,9 +9,13 @@
 #include "demo_host.h"
 #include "device_source.h"
 #include "interactive_session.h"
+#include "interruption.h"
 #include "plugin_library.h"
 #include "scripted_session.h"
 #ifdef _WIN32
+#include <claim.h>
+
+#include "test_device_events.h"
 #include "watch_session.h"
 #endif
 
@@ -21,6 +25,38 @@ namespace {
 constexpr int kRepliesDiffered = 1;
 // Exit status when the demo could not run the session at all.
 constexpr int kCannotRun = 2;
+// Exit status when another run held the test device throughout the wait.
+constexpr int kTestDeviceInUse = 3;
+
+#ifdef _WIN32
+
+// Takes the test device for the scripted session before the window exists,
+// so that the window is told of no other run's device. Returns the exit
+// status when the session cannot have it, or 0.
+int ClaimTestDevice() {
+  std::string message;
+  const test_device::ClaimResult result = test_device::TakeClaimOrSayWhy(
+      [](const std::string& holder) {
+        std::cout << "Waiting up to " << test_device::kClaimTimeout.count()
+                  << " s: " << holder << "\n";
+        std::cout.flush();
+      },
+      &message);
+  switch (result) {
+    case test_device::ClaimResult::kClaimed:
+      return 0;
+    case test_device::ClaimResult::kInUse:
+      std::cerr << "sorvane_demo: " << message << "; waited "
+                << test_device::kClaimTimeout.count() << " s\n";
+      return kTestDeviceInUse;
+    case test_device::ClaimResult::kFailed:
+      break;
+  }
+  std::cerr << "sorvane_demo: " << message << "\n";
+  return kCannotRun;
+}
+
+#endif
 
 }  // namespace
 
@@ -30,7 +66,7 @@ int main(int argument_count, char** arguments) {
   std::optional<sorvane_demo::CommandLine> command_line =
       sorvane_demo::ParseCommandLine(argument_count, arguments, &error);
   if (!command_line.has_value()) {
-    std::cerr << "sorvane_demo: " << error << "; see --help.\n";
+    std::cerr << "sorvane_demo: " << error << "\n" << sorvane_demo::UsageText();
     return kCannotRun;
   }
   if (command_line->mode == Mode::kHelp) {
@@ -43,6 +79,14 @@ int main(int argument_count, char** arguments) {
                  "its device notifications are real; here, try "
                  "--interactive.\n";
     return kCannotRun;
+  }
+#endif
+  sorvane_demo::EndOnInterrupt();
+#ifdef _WIN32
+  if (command_line->mode == Mode::kScripted) {
+    if (const int status = ClaimTestDevice(); status != 0) {
+      return status;
+    }
   }
 #endif
 
@@ -60,7 +104,7 @@ int main(int argument_count, char** arguments) {
     return kCannotRun;
   }
   sorvane_demo::DemoHost host(plugin->register_with_registrar(), std::cout);
-  std::cout << "Loaded " << plugin_path.string()
+  std::cout << "Loaded " << plugin->path().string()
             << " and registered it through "
                "SorvanePluginRegisterWithRegistrar.\n";
   if (command_line->mode == Mode::kInteractive) {
@@ -69,10 +113,13 @@ int main(int argument_count, char** arguments) {
   }
 #ifdef _WIN32
   if (command_line->mode == Mode::kWatch) {
-    sorvane_demo::WatchSession(host).Run(
+    const bool interrupted = sorvane_demo::WatchSession(host).Run(
         sorvane_demo::HowToChangeDevices(device_source));
     host.DestroyRegistrar();
-    return 0;
+    if (device_source == sorvane_demo::DeviceSource::kWineTestDevice) {
+      sorvane_demo::UnplugAfterWatching(std::cout);
+    }
+    return interrupted ? sorvane_demo::kInterruptedExitStatus : 0;
   }
 #endif
   return sorvane_demo::RunScriptedSession(host, device_source)

@@ -19,8 +19,9 @@ using RegisterWithRegistrarFunction =
 // the plugin registered must be gone by then.
 class PluginLibrary {
  public:
-  // Loads the library at `path` and looks up its entry. Returns null and sets
-  // `error` when either fails.
+  // Loads the library at `path`, the file of that name when there is one,
+  // and looks up its entry. Returns null and sets `error`, with the system's
+  // own words, when either fails.
   static std::unique_ptr<PluginLibrary> Load(const std::filesystem::path& path,
                                              std::string* error);
 
@@ -34,16 +35,21 @@ class PluginLibrary {
   PluginLibrary(const PluginLibrary&) = delete;
   PluginLibrary& operator=(const PluginLibrary&) = delete;
 
+  // Returns the path the library was loaded from.
+  const std::filesystem::path& path() const { return path_; }
+
   // Returns the library's SorvanePluginRegisterWithRegistrar.
   RegisterWithRegistrarFunction register_with_registrar() const {
     return register_with_registrar_;
   }
 
  private:
-  // Takes over the loaded library `handle` and its entry.
-  PluginLibrary(void* handle,
+  // Takes over the library loaded from `path` as `handle`, and its entry.
+  PluginLibrary(std::filesystem::path path, void* handle,
                 RegisterWithRegistrarFunction register_with_registrar);
 
+  // The path the library was loaded from.
+  std::filesystem::path path_;
   // The loaded library: an HMODULE on Windows, dlopen's handle elsewhere.
   void* handle_;
   // The library's SorvanePluginRegisterWithRegistrar.

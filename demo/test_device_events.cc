@@ -75,4 +75,22 @@ std::vector<Bytes> TestDeviceEvents::ChangeDevice(bool plug,
   return sent_;
 }
 
+void UnplugAfterWatching(std::ostream& out) {
+  std::string error;
+  const std::optional<test_device::State> state =
+      test_device::QueryState(&error);
+  if (state == test_device::State::kNotPluggedIn) {
+    return;
+  }
+  if (!state.has_value() || !test_device::Unplug(&error)) {
+    PrintLine(out, kTestDeviceLabel,
+              "did not unplug as the watch ends: " + error);
+    return;
+  }
+  PrintLine(out, kTestDeviceLabel,
+            *state == test_device::State::kPluggedIn
+                ? "was plugged in: unplugged, as the watch ends"
+                : "was left installed: removed, as the watch ends");
+}
+
 }  // namespace sorvane_demo

@@ -48,6 +48,11 @@ class TestDeviceEvents : public DeviceEvents {
   bool plugged_ = false;
 };
 
+// Unplugs the test device if it is plugged in or left installed, as a watch
+// session ends: a person plugged it in from a second terminal. Prints what it
+// did to `out`.
+void UnplugAfterWatching(std::ostream& out);
+
 }  // namespace sorvane_demo
 
 #endif  // DEMO_TEST_DEVICE_EVENTS_H_

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace sorvane_demo {
 
 namespace {
@@ -9,12 +11,15 @@ namespace {
 // The thread that runs the message loop. A console control handler gets no
 // context of its own, so it finds the thread here.
 DWORD message_loop_thread_id = 0;
+// Whether a console control event ended the message loop.
+std::atomic<bool> interrupted{false};
 
 // Ends the message loop on Ctrl+C, Ctrl+Break or the console's closing; runs
 // on a thread of its own.
 BOOL WINAPI QuitOnConsoleControl(DWORD control) {
   if (control == CTRL_C_EVENT || control == CTRL_BREAK_EVENT ||
       control == CTRL_CLOSE_EVENT) {
+    interrupted = true;
     PostThreadMessageW(message_loop_thread_id, WM_QUIT, 0, 0);
     return TRUE;
   }
@@ -33,7 +38,7 @@ WatchSession::WatchSession(DemoHost& host)
   application_.Start();
 }
 
-void WatchSession::Run(const std::string& how_to_change_devices) {
+bool WatchSession::Run(const std::string& how_to_change_devices) {
   message_loop_thread_id = GetCurrentThreadId();
   SetConsoleCtrlHandler(&QuitOnConsoleControl, TRUE);
   std::ostream& out = host_.out();
@@ -47,6 +52,7 @@ void WatchSession::Run(const std::string& how_to_change_devices) {
     DispatchMessageW(&message);
   }
   SetConsoleCtrlHandler(&QuitOnConsoleControl, FALSE);
+  return interrupted;
 }
 
 }  // namespace sorvane_demo

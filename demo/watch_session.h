@@ -25,8 +25,9 @@ class WatchSession {
 
   // Prints `how_to_change_devices`, shows the window, whose first activation
   // makes the plugin register for device notifications, and runs the
-  // window's message loop until Ctrl+C or the window is closed.
-  void Run(const std::string& how_to_change_devices);
+  // window's message loop until Ctrl+C or the window is closed. Returns
+  // whether Ctrl+C ended it.
+  bool Run(const std::string& how_to_change_devices);
 
  private:
   // The host whose window is watched.

@@ -1,33 +1,93 @@
 #!/bin/bash
-# Builds sorvane_demo and runs it, by default its scripted session:
-#   scripts/demo.sh [--wine] [DEMO ARGUMENT...]
+# Builds sorvane_demo and runs it, by default its scripted session.
 # Natively by default; with --wine, the Windows build of the demo with the
 # plugin's DLL and a real window, under Wine on the display that DISPLAY
 # names, where --watch shows its window, or on a virtual display when none is
-# set. Installs what is missing first. The demo's arguments (see --help) pass
-# through.
+# set. Installs what is missing first. Ctrl+C, or SIGTERM, unplugs the test
+# device if the demo plugged it in and exits 130.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() {
+  cat <<'USAGE'
+usage: scripts/demo.sh [--wine] [--plugin PATH] [--interactive | --watch]
+       scripts/demo.sh --help
+
+Builds sorvane_demo and runs its scripted session, which checks every reply
+of the plugin against the channel contract.
+  --wine         the Windows build, under Wine, with the plugin's DLL, a real
+                 window and the test device, which Windows announces
+  --plugin PATH  load the plugin library at PATH instead of the built one
+  --interactive  read commands from standard input (help lists them)
+  --watch        Windows only (with --wine): show the window and watch the
+                 devices that Windows announces, until Ctrl+C
+  --help         print this text, build nothing
+The options may come in any order; all but --wine go to the demo.
+
+Exit status: 0 when every reply held, 1 when one differed, 2 for a bad
+command line or a demo that cannot run, 3 when another run holds the test
+device, 130 when interrupted; a failed build exits with the build's status.
+USAGE
+}
+
+# Prints what is wrong with the command line and the usage; exits 2.
+refuse() {
+  echo "scripts/demo.sh: $1" >&2
+  usage >&2
+  exit 2
+}
+
+preset=linux
+watch=false
+demo_arguments=()
+while (($# > 0)); do
+  case "$1" in
+    --wine) preset=windows ;;
+    --help | -h)
+      usage
+      exit 0
+      ;;
+    --interactive) demo_arguments+=("$1") ;;
+    --watch)
+      watch=true
+      demo_arguments+=("$1")
+      ;;
+    --plugin)
+      if (($# < 2)) || [[ "$2" == --* ]]; then
+        refuse "--plugin needs a PATH"
+      fi
+      demo_arguments+=("$1" "$2")
+      shift
+      ;;
+    *) refuse "unknown argument \"$1\"" ;;
+  esac
+  shift
+done
+
+if [[ "$preset" == linux ]] && $watch; then
+  refuse "--watch needs --wine: off Windows there is no window to watch"
+fi
+
 source scripts/install_missing_packages.sh
+source scripts/quiet_steps.sh
+source scripts/interruptible.sh
 
 packages=(cmake ninja-build g++ googletest)
-preset=linux
-if [[ "${1-}" == --wine ]]; then
-  shift
+if [[ "$preset" == windows ]]; then
   packages+=(g++-mingw-w64-x86-64-posix wine64 xvfb xauth)
-  preset=windows
 fi
-
 install_missing_packages "${packages[@]}"
-cmake --preset "$preset"
-cmake --build --preset "$preset" --target sorvane_demo
-echo
+build_quietly "$preset" sorvane_demo
 
+status=0
 if [[ "$preset" == linux ]]; then
-  exec build/linux/bin/sorvane_demo "$@"
+  run_interruptibly build/linux/bin/sorvane_demo "${demo_arguments[@]}" ||
+    status=$?
+else
+  # Without DISPLAY the Wine runner gives the demo the virtual display of the
+  # prefix's Wine session, which outlives a Ctrl+C in the terminal and ends
+  # with the session.
+  run_interruptibly cmake/run-under-wine "$PWD/build/windows/wine-prefix" \
+    build/windows/bin/sorvane_demo.exe "${demo_arguments[@]}" || status=$?
 fi
-# Without DISPLAY the Wine runner gives the demo the virtual display of the
-# prefix's Wine session, which outlives a Ctrl+C in the terminal and ends
-# with the session.
-exec cmake/run-under-wine "$PWD/build/windows/wine-prefix" \
-  build/windows/bin/sorvane_demo.exe "$@"
+exit "$status"

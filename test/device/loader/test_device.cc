@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace test_device {
@@ -16,6 +18,14 @@ constexpr wchar_t kDriverFileName[] = L"sorvane_test_device.sys";
 constexpr DWORD kTimeoutMilliseconds = 10000;
 // How long to wait between two looks at the service.
 constexpr DWORD kPollMilliseconds = 20;
+
+// Held while Plug or Unplug changes the device, so that an interrupt waits
+// for the change to end before it unplugs.
+std::mutex changing;
+// Whether this process may have plugged the device in; under `changing`.
+bool plugged = false;
+// Whether Plug or Unplug took the claim, so that Unplug releases it.
+bool claim_taken_for_change = false;
 
 // Returns "WHAT failed with error CODE", from GetLastError().
 std::string Failure(const std::string& what) {
@@ -164,13 +174,108 @@ bool StartDriverService(SC_HANDLE service, std::string* error) {
   return true;
 }
 
+// Returns the service manager with every right, or null after setting
+// `error`.
+SC_HANDLE OpenServiceManager(std::string* error) {
+  SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+  if (manager == nullptr) {
+    *error = Failure("OpenSCManagerW");
+  }
+  return manager;
+}
+
+// Takes the claim for Plug or Unplug, unless this process holds it already.
+// Returns false, with why in `error`, when it cannot.
+bool ClaimForChange(std::string* error) {
+  if (HoldsClaim()) {
+    return true;
+  }
+  if (TakeClaim(kClaimTimeout, error) != ClaimResult::kClaimed) {
+    return false;
+  }
+  claim_taken_for_change = true;
+  return true;
+}
+
+// Called on an interrupt, on a thread of its own: unplugs the device if this
+// process plugged it in and ends the process. The lock is never released, so
+// that the process plugs nothing more while it ends.
+BOOL WINAPI UnplugAndEnd(DWORD control) {
+  if (control != CTRL_C_EVENT && control != CTRL_BREAK_EVENT &&
+      control != CTRL_CLOSE_EVENT) {
+    return FALSE;
+  }
+  changing.lock();
+  std::string message;
+  if (plugged) {
+    std::string error;
+    ServiceHandle manager(OpenServiceManager(&error));
+    message =
+        manager.get() != nullptr && Uninstall(manager.get(), &error)
+            ? "interrupted: the test device is unplugged\n"
+            : "interrupted: the test device did not unplug: " + error + "\n";
+  }
+  // What the process printed goes out first; the process ends without
+  // running its exit code, which could wait for a lock of a thread that is
+  // ended mid-way.
+  std::fflush(nullptr);
+  std::fputs(message.c_str(), stderr);
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), kInterruptedExitStatus);
+  return TRUE;
+}
+
 }  // namespace
 
-bool Plug(std::string* error) {
-  ServiceHandle manager(
-      OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+std::optional<State> QueryState(std::string* error) {
+  ServiceHandle manager(OpenServiceManager(error));
   if (manager.get() == nullptr) {
-    *error = Failure("OpenSCManagerW");
+    return std::nullopt;
+  }
+  ServiceHandle service(
+      OpenServiceW(manager.get(), kServiceName, SERVICE_QUERY_STATUS));
+  if (service.get() == nullptr) {
+    if (GetLastError() != ERROR_SERVICE_DOES_NOT_EXIST) {
+      *error = Failure("OpenServiceW");
+      return std::nullopt;
+    }
+    return GetFileAttributesW(InstalledDriverPath().c_str()) ==
+                   INVALID_FILE_ATTRIBUTES
+               ? State::kNotPluggedIn
+               : State::kLeftInstalled;
+  }
+  SERVICE_STATUS status;
+  if (!QueryServiceStatus(service.get(), &status)) {
+    *error = Failure("QueryServiceStatus");
+    return std::nullopt;
+  }
+  return status.dwCurrentState == SERVICE_STOPPED ? State::kLeftInstalled
+                                                  : State::kPluggedIn;
+}
+
+std::string DescribeState(State state) {
+  switch (state) {
+    case State::kNotPluggedIn:
+      return "not plugged in";
+    case State::kPluggedIn:
+      return "plugged in";
+    case State::kLeftInstalled:
+      return "not plugged in, but its service or driver file is left "
+             "installed; unplug removes them";
+  }
+  return "in an unknown state";
+}
+
+bool Plug(std::string* error) {
+  UnplugOnInterrupt();
+  if (!ClaimForChange(error)) {
+    return false;
+  }
+  const std::lock_guard<std::mutex> lock(changing);
+  // From the attempt on, so that an interrupt undoes a half-done plug too.
+  plugged = true;
+  ServiceHandle manager(OpenServiceManager(error));
+  if (manager.get() == nullptr) {
     return false;
   }
   // A service left by a run that ended before unplugging goes first.
@@ -195,13 +300,27 @@ bool Plug(std::string* error) {
 }
 
 bool Unplug(std::string* error) {
-  ServiceHandle manager(
-      OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-  if (manager.get() == nullptr) {
-    *error = Failure("OpenSCManagerW");
+  if (!ClaimForChange(error)) {
     return false;
   }
-  return Uninstall(manager.get(), error);
+  {
+    const std::lock_guard<std::mutex> lock(changing);
+    ServiceHandle manager(OpenServiceManager(error));
+    if (manager.get() == nullptr || !Uninstall(manager.get(), error)) {
+      return false;
+    }
+    plugged = false;
+  }
+  if (claim_taken_for_change) {
+    ReleaseClaim();
+    claim_taken_for_change = false;
+  }
+  return true;
+}
+
+void UnplugOnInterrupt() {
+  static std::once_flag installed;
+  std::call_once(installed, [] { SetConsoleCtrlHandler(&UnplugAndEnd, TRUE); });
 }
 
 }  // namespace test_device

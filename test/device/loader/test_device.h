@@ -1,28 +1,71 @@
-#ifndef PLATFORM_TEST_DEVICE_LOADER_TEST_DEVICE_H_
-#define PLATFORM_TEST_DEVICE_LOADER_TEST_DEVICE_H_
+#ifndef TEST_DEVICE_LOADER_TEST_DEVICE_H_
+#define TEST_DEVICE_LOADER_TEST_DEVICE_H_
 
 // Plugs a test device in and out of this Windows system, so that Windows
 // announces the arrival and the removal of a device interface to the windows
 // that registered for them, as it does for a real device. The device is the
 // driver sorvane_test_device.sys, which must lie beside the running
-// executable. Both calls need the rights of an administrator. Windows sends
+// executable. Every call needs the rights of an administrator. Windows sends
 // its announcements from another process once the call has returned; a window
 // gets them while its thread runs its messages.
+//
+// One process at a time plugs the device in and out (claim.h): Plug and
+// Unplug take the claim when this process does not hold it yet, waiting up
+// to kClaimTimeout for another process, and fail with one line that names
+// that process when it holds on. A claim that Plug took is released by the
+// Unplug that follows, one that Unplug took by that Unplug; one taken with
+// TakeClaim stays until ReleaseClaim. Call them all from one thread.
+//
+// From the first Plug on, an interrupt of the process (Ctrl+C, Ctrl+Break,
+// the console's closing; under Wine, SIGINT) waits for a change in progress,
+// unplugs the device if this process plugged it in, and ends the process with
+// exit status kInterruptedExitStatus, so that no run leaves it plugged in.
 
+#include <optional>
 #include <string>
+
+#include "claim.h"
 
 namespace test_device {
 
-// Plugs the test device in: installs its driver as a kernel-driver service and
-// starts it, which makes Windows announce the arrival of its device interface.
-// Returns false, with what failed in `error`, on failure.
+// The exit status of a process that an interrupt ended, as a shell gives a
+// program that SIGINT ended.
+inline constexpr int kInterruptedExitStatus = 130;
+
+// What the test device is in this system.
+enum class State {
+  // Neither its service nor its driver file is there.
+  kNotPluggedIn,
+  // Its service runs its driver.
+  kPluggedIn,
+  // Its service or its driver file is there, but no driver runs: what a
+  // process that ended before it unplugged leaves once the system, or the
+  // Wine server, has stopped. Plug and Unplug remove them.
+  kLeftInstalled,
+};
+
+// Returns the test device's state, or nullopt after setting `error`.
+std::optional<State> QueryState(std::string* error);
+
+// Returns `state` in the words a person reads: "plugged in", ...
+std::string DescribeState(State state);
+
+// Plugs the test device in: removes what an earlier process left, installs
+// the driver as a kernel-driver service and starts it, which makes Windows
+// announce the arrival of its device interface. Returns false, with what
+// failed in `error`, on failure.
 bool Plug(std::string* error);
 
-// Unplugs the test device: stops and deletes the service, which makes Windows
-// announce the removal of its device interface. Succeeds when it was not
-// plugged in. Returns false, with what failed in `error`, on failure.
+// Unplugs the test device: stops and deletes the service and the installed
+// driver, which makes Windows announce the removal of its device interface.
+// Succeeds when it was not plugged in. Returns false, with what failed in
+// `error`, on failure.
 bool Unplug(std::string* error);
+
+// Makes an interrupt end the process as described above from now on, not
+// only from the first Plug on.
+void UnplugOnInterrupt();
 
 }  // namespace test_device
 
-#endif  // PLATFORM_TEST_DEVICE_LOADER_TEST_DEVICE_H_
+#endif  // TEST_DEVICE_LOADER_TEST_DEVICE_H_

@@ -1,8 +1,9 @@
-// A Flutter Windows application as far as its plugins see it: it starts an
-// engine, registers the generated registrant's plugins with it, and then, as
-// the Dart side, asks the plugin for the device count. Prints the reply and
-// exits 0 when it is a success with the count that GetRawInputDeviceList
-// gives this process, 1 otherwise.
+// A Flutter Windows application as far as its plugins see it: a Windows GUI
+// program that starts at wWinMain, attaches to the console of the process
+// that started it, if any, starts an engine, registers the generated
+// registrant's plugins with it, and then, as the Dart side, asks the plugin
+// for the device count. Prints the reply and exits 0 when it is a success
+// with the count that GetRawInputDeviceList gives this process, 1 otherwise.
 
 #include <engine_host.h>
 #include <flutter_windows.h>
@@ -38,9 +39,20 @@ std::optional<uint32_t> CountOfReply(const std::vector<uint8_t>& reply) {
          static_cast<uint32_t>(reply[5]) << 24;
 }
 
+// Sends stdout to the console of the process that started this one, as an
+// application's runner does so that its output shows in a terminal; under
+// Wine, started by a Unix program, it writes to the output it inherited.
+void AttachToParentConsole() {
+  if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+    FILE* console = nullptr;
+    _wfreopen_s(&console, L"CONOUT$", L"w", stdout);
+  }
+}
+
 }  // namespace
 
-int main() {
+int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
+  AttachToParentConsole();
   engine_host::EngineHost host;
   FlutterEngine engine(host.engine());
   RegisterPlugins(&engine);

@@ -1,0 +1,34 @@
+# Sourced by the scripts that run a program a person may interrupt. Defines
+#   run_interruptibly COMMAND [ARGUMENT...]
+# which runs COMMAND with this script's standard input and returns its exit
+# status. SIGINT or SIGTERM reaching the script reaches COMMAND as SIGINT,
+# which under Wine is the console's Ctrl+C: the demo and the test device's
+# loader then unplug the test device and exit. After an interrupt it returns
+# 130, whatever COMMAND returned.
+
+run_interruptibly() {
+  local interrupted=false child status
+  # In the background, so that a trap runs while it runs. A background
+  # command reads /dev/null unless told otherwise, and ignores SIGINT unless
+  # told otherwise: a Ctrl+C before the program takes SIGINT itself then
+  # ends it.
+  (
+    trap - INT
+    exec "$@"
+  ) <&0 &
+  child=$!
+  trap 'interrupted=true; kill -INT "$child" 2>/dev/null || true' INT TERM
+  # A trap ends `wait` early, so it waits again until COMMAND has ended.
+  while :; do
+    status=0
+    wait "$child" || status=$?
+    if ! kill -0 "$child" 2>/dev/null; then
+      break
+    fi
+  done
+  trap - INT TERM
+  if $interrupted; then
+    return 130
+  fi
+  return "$status"
+}
