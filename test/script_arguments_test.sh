@@ -15,7 +15,8 @@ scratch="$(mktemp -d)"
 readonly scratch
 trap 'rm -rf "$scratch"' EXIT
 
-mkdir -p "$scratch/scripts" "$scratch/fakes" "$scratch/cmake"
+mkdir -p "$scratch/scripts" "$scratch/fakes" "$scratch/cmake" \
+  "$scratch/test/dart_checks"
 cp "$repository"/scripts/*.sh "$scratch/scripts/"
 readonly calls="$scratch/calls"
 
@@ -54,7 +55,7 @@ if [[ -n "${FAKE_BUILD_FAILS-}" && "$1" == --build ]]; then
 fi
 FAKE
 chmod +x "$scratch/fakes/"*
-for name in apt-get sudo valgrind; do
+for name in apt-get sudo valgrind node npm; do
   ln -s fake "$scratch/fakes/$name"
 done
 for program in build/linux/bin/sorvane_demo \
