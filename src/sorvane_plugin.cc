@@ -13,7 +13,7 @@ namespace sorvane {
 
 namespace {
 
-// What the stream handler's functions return: always null, a success.
+// The error a stream handler's function may give; the plugin's give none.
 using DeviceChangesStreamError =
     flutter::StreamHandlerError<flutter::EncodableValue>;
 

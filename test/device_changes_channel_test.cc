@@ -18,9 +18,6 @@
 namespace sorvane {
 namespace {
 
-// The event channel as the Dart side opens it.
-constexpr char kDeviceChanges[] = "sorvane/device_changes";
-
 // A message that went to the Dart side: its channel and its bytes.
 using Sent = std::pair<std::string, Bytes>;
 

@@ -21,9 +21,6 @@
 namespace sorvane {
 namespace {
 
-// The event channel as the Dart side opens it.
-constexpr char kDeviceChanges[] = "sorvane/device_changes";
-
 // Returns the bytes of a broadcast of `device_type` whose fields after the
 // header are `fields`.
 Bytes BroadcastBytes(DWORD device_type, const Bytes& fields) {

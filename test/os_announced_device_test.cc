@@ -42,9 +42,6 @@ const Bytes kInterfaceRemoved = {
     'o',  'v',  'e', 'd', 0x03, 0x05, 0x00, 0x00, 0x00,  // 32-bit integer 5
 };
 
-// The event channel as the Dart side opens it.
-constexpr char kDeviceChanges[] = "sorvane/device_changes";
-
 // The test device's interface class, as the plugin writes it.
 constexpr char kTestDeviceInterfaceClass[] =
     "{6521A722-591A-4EB2-8E39-C3492DED983F}";
