@@ -196,6 +196,21 @@ TEST_F(DeviceChangesChannelTest, SendsEachChangeAsAnEventWhileListened) {
   }
 }
 
+TEST_F(DeviceChangesChannelTest, WithoutAListenerReadsNoMoreThanTheHeader) {
+  // A heap block of the header alone that claims to be a whole interface
+  // broadcast: AddressSanitizer reports any read past the header.
+  auto header = std::make_unique<DEV_BROADCAST_HDR>(
+      DEV_BROADCAST_HDR{200, DBT_DEVTYP_DEVICEINTERFACE, 0});
+  const LPARAM lparam = reinterpret_cast<LPARAM>(header.get());
+  for (WPARAM event : {DBT_DEVICEARRIVAL, DBT_DEVICEREMOVECOMPLETE}) {
+    SendWindowMessage(WM_DEVICECHANGE, event, lparam);
+  }
+  EXPECT_EQ(
+      TakeSent(),
+      std::vector<Sent>({{kChannel, InterfaceNotification("device_added")},
+                         {kChannel, InterfaceNotification("device_removed")}}));
+}
+
 TEST_F(DeviceChangesChannelTest, TeardownWhileListenedSendsNothingMore) {
   Bytes interface_broadcast = ShortNamedInterface();
   EXPECT_EQ(CallDeviceChanges("listen"), kEmptySuccess);
