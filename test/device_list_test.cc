@@ -133,7 +133,7 @@ TEST_F(DeviceListTest, ListsEveryDeviceWithItsIdentity) {
                   "B",
                   EncodableValue(1), EncodableValue(2), EncodableValue(3),
                   EncodableValue(4))}},
-      {"device of a type without a name",
+      {"device of a type other than mouse, keyboard and HID",
        {Device(8, 3, u"\\\\?\\OTHER#1"), Device(9, RIM_TYPEMOUSE, u"M")},
        {DeviceMap("mouse", "M", null, null)}},
   };
