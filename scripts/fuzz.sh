@@ -52,7 +52,8 @@ for option in "$@"; do
 done
 readonly seconds
 readonly build=build/linux-fuzz
-readonly targets=(standard_codec_fuzzer channel_fuzzer window_message_fuzzer)
+readonly targets=(standard_codec_fuzzer channel_fuzzer window_message_fuzzer
+  device_broadcast_fuzzer)
 
 source scripts/install_missing_packages.sh
 source scripts/quiet_steps.sh

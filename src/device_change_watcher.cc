@@ -6,9 +6,19 @@
 #include <new>
 
 #include "channel_names.h"
+#include "device_change_event.h"
+#include "encodable_values.h"
 #include "sorvane_plugin.h"
 
 namespace sorvane {
+
+// How a WM_DEVICECHANGE event is forwarded; one of the two constants below.
+struct ForwardedChange {
+  // The method invoked on "sorvane".
+  const char* method;
+  // The value of kChangeKey in the event.
+  const char* change;
+};
 
 namespace {
 
@@ -26,14 +36,20 @@ void RegisterForDeviceInterfaceNotifications(HWND window) {
       DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
 }
 
-// Returns the method that forwards a WM_DEVICECHANGE event, or null for an
-// event that is not forwarded.
-const char* DeviceChangeMethod(WPARAM event) {
+// Forwards a device arrival.
+constexpr ForwardedChange kArrival = {kDeviceAddedMethod, kAddedChange};
+
+// Forwards a completed device removal.
+constexpr ForwardedChange kRemoval = {kDeviceRemovedMethod, kRemovedChange};
+
+// Returns how a WM_DEVICECHANGE event is forwarded, or null for an event that
+// is not.
+const ForwardedChange* ForwardedChangeOf(WPARAM event) {
   switch (event) {
     case DBT_DEVICEARRIVAL:
-      return kDeviceAddedMethod;
+      return &kArrival;
     case DBT_DEVICEREMOVECOMPLETE:
-      return kDeviceRemovedMethod;
+      return &kRemoval;
     default:
       return nullptr;
   }
@@ -57,10 +73,10 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
       }
       break;
     case WM_DEVICECHANGE: {
-      const char* method = DeviceChangeMethod(wparam);
+      const ForwardedChange* forwarded = ForwardedChangeOf(wparam);
       const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
-      if (method != nullptr && header != nullptr) {
-        SendDeviceChange(method, header->dbch_devicetype);
+      if (forwarded != nullptr && header != nullptr) {
+        SendDeviceChange(*forwarded, *header);
       }
       break;
     }
@@ -68,10 +84,26 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
   return result;
 }
 
-void SorvanePlugin::SendDeviceChange(const char* method, DWORD device_type) {
+void SorvanePlugin::SendDeviceChange(const ForwardedChange& forwarded,
+                                     const DEV_BROADCAST_HDR& header) {
   try {
-    channel->InvokeMethod(method, std::make_unique<flutter::EncodableValue>(
-                                      static_cast<int32_t>(device_type)));
+    channel->InvokeMethod(forwarded.method,
+                          std::make_unique<flutter::EncodableValue>(
+                              static_cast<int32_t>(header.dbch_devicetype)));
+  } catch (const std::bad_alloc&) {
+    // Lost like a notification the engine could not deliver.
+  }
+  // With nobody listening, nothing more of the broadcast is read.
+  if (device_changes_sink) {
+    SendDeviceChangeEvent(forwarded.change, header);
+  }
+}
+
+void SorvanePlugin::SendDeviceChangeEvent(const char* change,
+                                          const DEV_BROADCAST_HDR& header) {
+  try {
+    device_changes_sink->Success(
+        ValueHolding(DeviceChangeEvent(change, header)));
   } catch (const std::bad_alloc&) {
     // Lost like a notification the engine could not deliver.
   }

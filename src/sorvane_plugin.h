@@ -2,11 +2,15 @@
 #define SRC_SORVANE_PLUGIN_H_
 
 #include <flutter/encodable_value.h>
+#include <flutter/event_channel.h>
+#include <flutter/event_sink.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
 #include <flutter/method_result.h>
 #include <flutter/plugin_registrar_windows.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <dbt.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +18,12 @@
 
 namespace sorvane {
 
-// The plugin of one engine: it answers device-count requests on its channel
-// and forwards the device changes its top-level window is told of.
+// How a device change is forwarded: its method and its event's change.
+struct ForwardedChange;
+
+// The plugin of one engine: it answers device-count and device-list requests
+// on its channel and forwards the device changes its top-level window is told
+// of, on its channel and, while the Dart side listens, as events.
 class SorvanePlugin : public flutter::Plugin {
  public:
   // Creates a plugin on `plugin_registrar` and hands it to the registrar,
@@ -24,13 +32,14 @@ class SorvanePlugin : public flutter::Plugin {
   static void RegisterWithRegistrar(
       flutter::PluginRegistrarWindows* plugin_registrar);
 
-  // Opens the channel on `owner`, the registrar that is to own the plugin,
-  // then hooks its top-level window, so that no window message can find the
+  // Opens both channels on `owner`, the registrar that is to own the plugin,
+  // then hooks its top-level window, so that no window message can find a
   // channel missing.
   explicit SorvanePlugin(flutter::PluginRegistrarWindows* owner);
 
-  // Unhooks the top-level window, then closes the channel. The method-call
-  // handler stays with the messenger, which the registrar destroys next.
+  // Unhooks the top-level window, then drops the sink and closes both
+  // channels. The method-call and stream handlers stay with the messenger,
+  // which the registrar destroys next.
   ~SorvanePlugin() override;
 
   SorvanePlugin(const SorvanePlugin&) = delete;
@@ -42,14 +51,33 @@ class SorvanePlugin : public flutter::Plugin {
       const flutter::MethodCall<flutter::EncodableValue>& call,
       std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result);
 
+  // Answers a get_devices request through `result`: the list of raw input
+  // devices, or the error of a list that cannot be read.
+  void ReplyWithDeviceList(
+      std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result);
+
+  // Replies through `result` that Windows could not list the raw input
+  // devices, giving its `error_code`.
+  static void ReplyDeviceListUnavailable(
+      flutter::MethodResult<flutter::EncodableValue>& result, DWORD error_code);
+
   // Called for each message of the top-level window. Registers for device
   // notifications on the first WM_ACTIVATE and forwards device arrivals and
   // removals. Returns no result, so the message goes on to later handlers.
   std::optional<LRESULT> HandleWindowProc(HWND window, UINT message,
                                           WPARAM wparam, LPARAM lparam);
 
-  // Invokes `method` on the Dart side with `device_type`, asking no reply.
-  void SendDeviceChange(const char* method, DWORD device_type);
+  // Invokes the method of `forwarded` on the Dart side with the device type
+  // of the broadcast at `header`, asking no reply; then, while the Dart side
+  // listens, sends the broadcast's event. Here rather than in
+  // HandleWindowProc, so that no message that is dismissed pays for it.
+  void SendDeviceChange(const ForwardedChange& forwarded,
+                        const DEV_BROADCAST_HDR& header);
+
+  // Sends the event of the broadcast at `header` with `change` into the sink,
+  // which must be set. Out of memory, the event is lost and nothing else.
+  void SendDeviceChangeEvent(const char* change,
+                             const DEV_BROADCAST_HDR& header);
 
   // The channel "sorvane"; set before any message can reach the plugin.
   std::unique_ptr<flutter::MethodChannel<flutter::EncodableValue>> channel;
@@ -59,6 +87,14 @@ class SorvanePlugin : public flutter::Plugin {
   int32_t window_proc_id = -1;
   // Whether the first WM_ACTIVATE has come; never reset.
   bool device_notifications_registered = false;
+  // The event channel "sorvane/device_changes"; set before any message can
+  // reach the plugin.
+  std::unique_ptr<flutter::EventChannel<flutter::EncodableValue>>
+      device_changes_channel;
+  // Where device changes go as events while the Dart side listens; null
+  // while it does not.
+  std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>
+      device_changes_sink;
 };
 
 }  // namespace sorvane

@@ -6,12 +6,16 @@
 // After windows.h, whose types it uses.
 #include <dbt.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "registered_plugin.h"
 
@@ -46,22 +50,44 @@ void PrintTally(const std::string& sweep, const Tally& tally) {
   }
 }
 
-// What a count request meets, and the reply it gets with memory to spare.
-struct CountRequestCase {
+// A request, what it meets, and the reply it gets with memory to spare.
+struct RequestCase {
   const char* name;
+  Bytes request;
   // Whether Windows fails to list the devices.
   bool query_fails;
-  Bytes reply;
+  // The exact reply, or nullopt for any success envelope.
+  std::optional<Bytes> reply;
+  // Whether the method name is too long for a string's own buffer, so that
+  // copying it into an EncodableValue, which cannot throw, needs memory.
+  bool long_method_name;
 };
 
-// Delivers a count request to a newly registered plugin, with the
+// Attaches a mouse, a keyboard and a HID device whose names need memory of
+// their own.
+void AttachThreeDevices() {
+  std::vector<user32_simulation::RawInputDevice> devices;
+  for (DWORD type : {RIM_TYPEMOUSE, RIM_TYPEKEYBOARD, RIM_TYPEHID}) {
+    user32_simulation::RawInputDevice device;
+    device.handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(type) + 1);
+    device.name =
+        uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})";
+    device.info.cbSize = sizeof(device.info);
+    device.info.dwType = type;
+    devices.push_back(device);
+  }
+  user32_simulation::SetAttachedRawInputDevices(std::move(devices));
+}
+
+// Delivers the request of `test_case` to a newly registered plugin, with the
 // `allocation`-th allocation of the delivery and all after it failing.
 // Returns the reply, or nullopt when none came or std::bad_alloc left the
 // delivery; `allocations` receives the number of allocations asked for.
-std::optional<Bytes> RequestCountWithFailingAllocation(
-    const CountRequestCase& test_case, size_t allocation, size_t* allocations) {
+std::optional<Bytes> RequestWithFailingAllocation(const RequestCase& test_case,
+                                                  size_t allocation,
+                                                  size_t* allocations) {
   user32_simulation::Reset();
-  user32_simulation::SetAttachedRawInputDeviceCount(3);
+  AttachThreeDevices();
   RegisteredPlugin plugin;
   if (test_case.query_fails) {
     user32_simulation::FailNextGetRawInputDeviceList(ERROR_NOT_ENOUGH_MEMORY);
@@ -69,7 +95,7 @@ std::optional<Bytes> RequestCountWithFailingAllocation(
   std::optional<Bytes> reply;
   allocation_hook::AllocationWatch failure(allocation);
   try {
-    reply = plugin.Deliver(kCountRequest);
+    reply = plugin.Deliver(test_case.request);
   } catch (const std::bad_alloc&) {
     reply.reset();
   }
@@ -77,14 +103,14 @@ std::optional<Bytes> RequestCountWithFailingAllocation(
   return reply;
 }
 
-// Returns what a count request found with its `allocation`-th allocation and
-// all after it failing.
-Finding RequestCountAtFailingAllocation(const CountRequestCase& test_case,
-                                        size_t allocation) {
+// Returns what the request of `test_case` found with its `allocation`-th
+// allocation and all after it failing.
+Finding RequestAtFailingAllocation(const RequestCase& test_case,
+                                   size_t allocation) {
   const long live_before = allocation_hook::LiveAllocations();
   size_t unused = 0;
   const std::optional<Bytes> reply =
-      RequestCountWithFailingAllocation(test_case, allocation, &unused);
+      RequestWithFailingAllocation(test_case, allocation, &unused);
   // Once the plugin has asked Windows, the reply is the plugin's to give;
   // before, the client wrapper had not handed it the request yet.
   const bool handed_to_the_plugin =
@@ -101,28 +127,38 @@ Finding RequestCountAtFailingAllocation(const CountRequestCase& test_case,
   return kAnswered;
 }
 
-TEST(AllocationFailureTest, ACountRequestIsAnsweredAtEveryAllocation) {
+TEST(AllocationFailureTest, ARequestIsAnsweredAtEveryAllocation) {
   const flutter::StandardMethodCodec& codec =
       flutter::StandardMethodCodec::GetInstance();
   const flutter::EncodableValue count(3);
   const flutter::EncodableValue error_code(
       static_cast<int32_t>(ERROR_NOT_ENOUGH_MEMORY));
-  const CountRequestCase cases[] = {
-      {"success reply", false, *codec.EncodeSuccessEnvelope(&count)},
-      {"error reply", true,
-       *codec.EncodeErrorEnvelope("unavailable",
-                                  "The raw input device list could not be "
-                                  "read.",
-                                  &error_code)},
+  const Bytes unavailable = *codec.EncodeErrorEnvelope(
+      "unavailable", "The raw input device list could not be read.",
+      &error_code);
+  const Bytes list_request = EncodeCall("get_devices", nullptr);
+  const RequestCase cases[] = {
+      {"count, success reply", kCountRequest, false,
+       *codec.EncodeSuccessEnvelope(&count), true},
+      {"count, error reply", kCountRequest, true, unavailable, true},
+      {"device list, success reply", list_request, false, std::nullopt,
+       false},
+      {"device list, error reply", list_request, true, unavailable, false},
   };
-  for (const CountRequestCase& test_case : cases) {
+  for (const RequestCase& test_case : cases) {
     SCOPED_TRACE(test_case.name);
     // With memory to spare; this also warms up the library's one-time state,
     // so that it does not count as a leak.
     size_t allocations = 0;
-    EXPECT_EQ(
-        RequestCountWithFailingAllocation(test_case, SIZE_MAX, &allocations),
-        test_case.reply);
+    const std::optional<Bytes> spared =
+        RequestWithFailingAllocation(test_case, SIZE_MAX, &allocations);
+    ASSERT_TRUE(spared.has_value());
+    if (test_case.reply) {
+      EXPECT_EQ(spared, test_case.reply);
+    } else {
+      ASSERT_FALSE(spared->empty());
+      EXPECT_EQ(spared->front(), 0x00) << "not a success envelope";
+    }
     // The last allocation is the engine's copy of the reply, which a real
     // engine makes without throwing into the plugin.
     ASSERT_GT(allocations, 1u);
@@ -131,17 +167,17 @@ TEST(AllocationFailureTest, ACountRequestIsAnsweredAtEveryAllocation) {
     for (size_t allocation = 1; allocation <= plugin_allocations;
          ++allocation) {
       const Finding finding = RunInChildProcess([&] {
-        return RequestCountAtFailingAllocation(test_case, allocation);
+        return RequestAtFailingAllocation(test_case, allocation);
       });
       EXPECT_TRUE(finding == kNotHandedToThePlugin || finding == kAnswered ||
                   finding == kEndedByThePlatform)
           << "allocation " << allocation << ": " << finding;
       ++tally[finding];
     }
-    PrintTally(std::string("count request, ") + test_case.name, tally);
+    PrintTally(test_case.name, tally);
     // The sweep reached the plugin's reply, and the platform's own ends.
     EXPECT_GT(tally[kAnswered], 0u);
-    EXPECT_GT(tally[kEndedByThePlatform], 0u);
+    EXPECT_EQ(tally[kEndedByThePlatform] > 0, test_case.long_method_name);
   }
   user32_simulation::Reset();
 }
@@ -169,6 +205,8 @@ Finding RegisterAtFailingAllocation(
       finding = "a window-procedure delegate left behind";
     } else if (host.HasMessageCallback(registrar, kChannel)) {
       finding = "the channel left bound";
+    } else if (host.HasMessageCallback(registrar, kDeviceChanges)) {
+      finding = "the device-changes channel left bound";
     } else if (host.DeliverMessage(registrar, kChannel, kCountRequest) !=
                Bytes{}) {
       finding = "a request answered by what the registration left";
@@ -227,6 +265,120 @@ TEST(AllocationFailureTest, ANotificationWithoutMemoryIsDropped) {
   plugin.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
                            reinterpret_cast<LPARAM>(&header));
   EXPECT_EQ(plugin.host().sent_messages(plugin.registrar()).size(), 1u);
+}
+
+// The outcomes of an arrival's sweep point that hold its claim: the event is
+// lost and nothing else, or the notification before it is lost too.
+constexpr char kEventLost[] = "the event lost, the notification sent";
+constexpr char kBothLost[] = "the notification and the event lost";
+// The arrival sent the notification and the event.
+constexpr char kBothSent[] = "the notification and the event sent";
+
+// Returns what was sent to the Dart side so far, and forgets it.
+const char* TakeSent(RegisteredPlugin& plugin) {
+  const std::vector<engine_host::SentMessage> sent =
+      plugin.host().sent_messages(plugin.registrar());
+  plugin.host().ClearSentMessages(plugin.registrar());
+  if (sent.empty()) {
+    return kBothLost;
+  }
+  if (sent[0].channel != kChannel || sent.size() > 2 ||
+      (sent.size() == 2 && sent[1].channel != kDeviceChanges)) {
+    return "messages other than the notification, then the event";
+  }
+  return sent.size() == 1 ? kEventLost : kBothSent;
+}
+
+// Returns the bytes of an interface broadcast of a zero class and `name`,
+// long enough to need memory of its own as UTF-16 and as UTF-8.
+Bytes InterfaceBroadcast(const std::u16string& name) {
+  Bytes bytes(offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name));
+  for (char16_t unit : name + u'\0') {
+    bytes.push_back(static_cast<uint8_t>(unit));
+    bytes.push_back(static_cast<uint8_t>(unit >> 8));
+  }
+  const DEV_BROADCAST_HDR header = {static_cast<DWORD>(bytes.size()),
+                                    DBT_DEVTYP_DEVICEINTERFACE, 0};
+  std::memcpy(bytes.data(), &header, sizeof(header));
+  return bytes;
+}
+
+// Sends `broadcast` as an arrival to a newly registered plugin that the Dart
+// side listens to, with the `allocation`-th allocation of the arrival and all
+// after it failing, then once more with memory to spare. Returns what the
+// first arrival sent, or what broke the claim; `allocations` receives the
+// number of allocations the first one asked for.
+Finding SendArrivalWithFailingAllocation(const Bytes& broadcast,
+                                         size_t allocation,
+                                         size_t* allocations) {
+  const long live_before = allocation_hook::LiveAllocations();
+  const char* sent = nullptr;
+  const char* sent_next = nullptr;
+  {
+    RegisteredPlugin plugin;
+    plugin.host().DeliverMessage(plugin.registrar(), kDeviceChanges,
+                                 EncodeCall("listen", nullptr));
+    const LPARAM lparam = reinterpret_cast<LPARAM>(broadcast.data());
+    {
+      allocation_hook::AllocationWatch failure(allocation);
+      plugin.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lparam);
+      *allocations = failure.allocations();
+    }
+    sent = TakeSent(plugin);
+    plugin.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lparam);
+    sent_next = TakeSent(plugin);
+  }
+  if (allocation_hook::LiveAllocations() != live_before) {
+    return "allocations left behind";
+  }
+  if (sent_next != kBothSent) {
+    return "the next arrival did not send both: the listener was lost";
+  }
+  return sent;
+}
+
+TEST(AllocationFailureTest, AnEventWithoutMemoryIsLostAndNothingElse) {
+  struct Case {
+    const char* name;
+    Bytes broadcast;
+  };
+  Bytes volume(sizeof(DEV_BROADCAST_VOLUME));
+  const DEV_BROADCAST_VOLUME every_drive = {
+      sizeof(DEV_BROADCAST_VOLUME), DBT_DEVTYP_VOLUME, 0, 0x03FFFFFF,
+      DBTF_MEDIA};
+  std::memcpy(volume.data(), &every_drive, sizeof(every_drive));
+  const Case cases[] = {
+      {"interface",
+       InterfaceBroadcast(
+           uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})")},
+      {"volume of every drive", volume},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    // With memory to spare, once to warm up the library's one-time state, so
+    // that it does not count as a leak, then to count the allocations.
+    size_t allocations = 0;
+    SendArrivalWithFailingAllocation(test_case.broadcast, SIZE_MAX,
+                                     &allocations);
+    ASSERT_EQ(SendArrivalWithFailingAllocation(test_case.broadcast, SIZE_MAX,
+                                               &allocations),
+              kBothSent);
+    Tally tally;
+    for (size_t allocation = 1; allocation <= allocations; ++allocation) {
+      const Finding finding = RunInChildProcess([&] {
+        size_t unused = 0;
+        return SendArrivalWithFailingAllocation(test_case.broadcast,
+                                                allocation, &unused);
+      });
+      EXPECT_TRUE(finding == kEventLost || finding == kBothLost ||
+                  finding == kEndedByThePlatform)
+          << "allocation " << allocation << ": " << finding;
+      ++tally[finding];
+    }
+    PrintTally(std::string("arrival, ") + test_case.name, tally);
+    // The sweep reached the event.
+    EXPECT_GT(tally[kEventLost], 0u);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ using Bytes = std::vector<uint8_t>;
 // The channel name as the Dart side opens it.
 inline constexpr char kChannel[] = "sorvane";
 
+// The event channel of device changes, as the Dart side opens it.
+inline constexpr char kDeviceChanges[] = "sorvane/device_changes";
+
 // "get_devices_count" without arguments, as the Dart side sends it.
 inline const Bytes kCountRequest = {
     0x07, 0x11,  // string of 17 bytes
