@@ -42,7 +42,7 @@ DeviceSource SetUpDeviceSource() {
 
 #endif
 
-std::string DescribeDeviceSource(DeviceSource source) {
+std::string DescribeDeviceSource(DeviceSource source, Mode mode) {
   switch (source) {
     case DeviceSource::kSimulated:
       return "Not on Windows: a simulated user32 reports " +
@@ -50,16 +50,31 @@ std::string DescribeDeviceSource(DeviceSource source) {
              " raw input devices; the window and its device events are "
              "simulated.";
     case DeviceSource::kWindows:
-      return "Windows: the device count and the device events of --watch are "
-             "this machine's; other device events, the scripted session's "
-             "too, are messages the demo sends to the window, as an unsigned "
-             "test driver cannot load here.";
+      return mode == Mode::kWatch
+                 ? "Windows: the device count and the device events are this "
+                   "machine's."
+                 : "Windows: the device count is this machine's; the device "
+                   "events are messages the demo sends to the window, as an "
+                   "unsigned test driver cannot load here.";
     case DeviceSource::kWineTestDevice:
-      return "Wine: the device count is Wine's; Windows itself announces the "
-             "test device's arrival and removal to the window; other device "
-             "events are messages the demo sends to the window.";
+      return mode == Mode::kInteractive
+                 ? "Wine: the device count is Wine's; the device events are "
+                   "messages the demo sends to the window."
+                 : "Wine: the device count is Wine's; Windows itself announces "
+                   "the test device's arrival and removal to the window.";
   }
   return "";
+}
+
+std::string DescribeCountedDevices(DeviceSource source) {
+  const std::string counted =
+      "It counts the raw input devices: keyboards, mice and other HID "
+      "devices.";
+  return source == DeviceSource::kWineTestDevice
+             ? counted +
+                   " The test device is none of them: plugging it in leaves "
+                   "the count as it is."
+             : counted;
 }
 
 std::string HowToChangeDevices(DeviceSource source) {

@@ -34,12 +34,14 @@ HWND CreateControl(HWND parent, const wchar_t* class_name, DWORD style,
 
 }  // namespace
 
-WatchWindow::WatchWindow(DemoHost& host)
+WatchWindow::WatchWindow(DemoHost& host, const std::string& counted_devices)
     : host_(host), registrar_(host.engine().CreateRegistrar()) {
   HWND window = host.engine().window();
   SetWindowTextW(window, L"sorvane_demo --watch");
   count_label_ = CreateControl(window, L"STATIC", SS_LEFT, 0,
                                L"Raw input devices: not asked yet");
+  counted_devices_label_ = CreateControl(window, L"STATIC", SS_LEFT, 0,
+                                         WideFromUtf8(counted_devices).c_str());
   notifications_label_ = CreateControl(window, L"STATIC", SS_LEFT, 0,
                                        L"Latest notifications, newest first:");
   notification_list_ = CreateControl(
@@ -57,6 +59,7 @@ WatchWindow::~WatchWindow() {
       registrar_, &WatchWindow::HandleWindowMessage);
   DestroyWindow(notification_list_);
   DestroyWindow(notifications_label_);
+  DestroyWindow(counted_devices_label_);
   DestroyWindow(count_label_);
   host_.engine().DestroyRegistrar(registrar_);
 }
@@ -103,7 +106,9 @@ bool WatchWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wparam,
 void WatchWindow::Layout(int width, int height) {
   const int content_width = width - 2 * kMargin;
   MoveWindow(count_label_, kMargin, kMargin, content_width, kLineHeight, TRUE);
-  const int notifications_top = kMargin + kLineHeight + kMargin;
+  MoveWindow(counted_devices_label_, kMargin, kMargin + kLineHeight,
+             content_width, kLineHeight, TRUE);
+  const int notifications_top = kMargin + 2 * kLineHeight + kMargin;
   MoveWindow(notifications_label_, kMargin, notifications_top, content_width,
              kLineHeight, TRUE);
   const int list_top = notifications_top + kLineHeight;

@@ -12,7 +12,8 @@ namespace sorvane_demo {
 
 // What an application shows in its top-level window, in standard controls
 // that a test or a screen reader can read back: a line with the device
-// count and a list box of the latest notifications, newest first. It keeps
+// count, a line that says what it counts, and a list box of the latest
+// notifications, newest first. It keeps
 // the window's background painted, and posts WM_QUIT when the window is
 // closed, which leaves the window to the engine. One at a time per engine,
 // which keys its delegates by function. Windows only; runs on the
@@ -22,8 +23,9 @@ class WatchWindow {
   // The most notifications the list keeps.
   static constexpr int kMaxNotifications = 50;
 
-  // Creates the controls in the top-level window of `host`'s engine.
-  explicit WatchWindow(DemoHost& host);
+  // Creates the controls in the top-level window of `host`'s engine; the
+  // line below the count says `counted_devices`.
+  WatchWindow(DemoHost& host, const std::string& counted_devices);
   // Destroys the controls and stops handling the window's messages.
   ~WatchWindow();
 
@@ -52,6 +54,8 @@ class WatchWindow {
   FlutterDesktopPluginRegistrarRef registrar_;
   // The line with the device count.
   HWND count_label_;
+  // The line that says what the count counts.
+  HWND counted_devices_label_;
   // The line above the notifications.
   HWND notifications_label_;
   // The list of notifications, newest first.

@@ -28,6 +28,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
+using ::testing::HasSubstr;
 
 // How long a notification may take to show.
 constexpr std::chrono::seconds kTimeout{10};
@@ -115,11 +116,15 @@ class WatchWindowTest : public testing::Test {
   // The engine with the plugin.
   DemoHost host_{&SorvanePluginRegisterWithRegistrar, log_};
   // The watch window and the Dart side that fills it.
-  WatchSession session_{host_};
+  WatchSession session_{host_, DeviceSource::kWineTestDevice};
 };
 
 TEST_F(WatchWindowTest, ShowsTheTestDevicesArrivalAndRemoval) {
   EXPECT_THAT(LabelTexts(window()), Contains(CountLine()));
+  // The count stays as it is through the test device's arrival, and the
+  // window says why.
+  EXPECT_THAT(LabelTexts(window()),
+              Contains(HasSubstr("The test device is none of them")));
   EXPECT_THAT(ListLines(window()), ElementsAre());
 
   std::string error;
