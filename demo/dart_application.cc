@@ -10,6 +10,8 @@
 #include <string>
 #include <variant>
 
+#include "dart_names.h"
+
 namespace sorvane_demo {
 
 namespace {
@@ -61,13 +63,17 @@ DartApplication::DartApplication(DemoHost& host, WatchWindow& window)
 
 void DartApplication::Start() { ShowDeviceCount(); }
 
-void DartApplication::OnPluginMessage(const Bytes& message) {
-  window_.AddNotification(TimeOfDay() + "  " + DescribeMethodCall(message));
+void DartApplication::OnPluginMessage(const PluginMessage& message) {
+  if (message.channel != kMethodChannel) {
+    return;
+  }
+  window_.AddNotification(TimeOfDay() + "  " +
+                          DescribeMethodCall(message.bytes));
   ShowDeviceCount();
 }
 
 void DartApplication::ShowDeviceCount() {
-  const std::optional<Bytes> reply = host_.CallMethod("get_devices_count");
+  const std::optional<Bytes> reply = host_.CallMethod(kGetDevicesCount);
   CountResult result;
   if (reply.has_value()) {
     flutter::StandardMethodCodec::GetInstance()

@@ -22,9 +22,9 @@ class DartApplication {
   // Asks the device count, as the application does when it starts.
   void Start();
 
-  // Called with each message the plugin sends to Dart: shows it, then asks
-  // the device count again.
-  void OnPluginMessage(const Bytes& message);
+  // Called with each message the plugin sends to Dart: shows a notification,
+  // then asks the device count again.
+  void OnPluginMessage(const PluginMessage& message);
 
  private:
   // Asks get_devices_count through the channel and shows the answer.

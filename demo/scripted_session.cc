@@ -47,6 +47,15 @@ std::vector<Bytes> Received(const std::optional<Bytes>& reply) {
   return reply.has_value() ? std::vector<Bytes>{*reply} : std::vector<Bytes>{};
 }
 
+// Returns the bytes of the messages.
+std::vector<Bytes> Bodies(const std::vector<PluginMessage>& messages) {
+  std::vector<Bytes> bodies;
+  for (const PluginMessage& message : messages) {
+    bodies.push_back(message.bytes);
+  }
+  return bodies;
+}
+
 // Prints whether `actual` is `expected`, which `what` names, and returns it.
 bool Check(std::ostream& out, const std::string& what,
            const std::vector<Bytes>& expected,
@@ -96,18 +105,17 @@ bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
       out,
       "the first activation sends nothing to Dart; the plugin registers the "
       "window for device notifications",
-      {}, host.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0));
+      {}, Bodies(host.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0)));
 
   {
     const std::unique_ptr<DeviceEvents> events =
         MakeDeviceEvents(device_source, host);
-    std::string event;
-    std::vector<Bytes> sent = events->Arrive(&event);
-    all_held &= Check(out, event + " is sent as device_added(5)",
-                      {kDeviceInterfaceAdded}, sent);
-    sent = events->Remove(&event);
-    all_held &= Check(out, event + " is sent as device_removed(5)",
-                      {kDeviceInterfaceRemoved}, sent);
+    DeviceChange change = events->Arrive();
+    all_held &= Check(out, change.description + " is sent as device_added(5)",
+                      {kDeviceInterfaceAdded}, Bodies(change.sent));
+    change = events->Remove();
+    all_held &= Check(out, change.description + " is sent as device_removed(5)",
+                      {kDeviceInterfaceRemoved}, Bodies(change.sent));
   }
 
   all_held &= Check(out,

@@ -54,7 +54,7 @@ WatchSession::WatchSession(DemoHost& host, DeviceSource device_source)
       device_source_(device_source),
       window_(host, DescribeCountedDevices(device_source)),
       application_(host, window_),
-      observer_(host, [this](const Bytes& message) {
+      observer_(host, [this](const PluginMessage& message) {
         application_.OnPluginMessage(message);
       }) {
   application_.Start();
