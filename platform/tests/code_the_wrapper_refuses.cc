@@ -4,12 +4,17 @@
 // case the file compiles, which shows that the failures are the cases' own.
 
 #include <flutter/encodable_value.h>
+#include <flutter/event_channel.h>
+#include <flutter/event_sink.h>
+#include <flutter/event_stream_handler.h>
+#include <flutter/event_stream_handler_functions.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
 #include <flutter/plugin_registrar_windows.h>
 #include <flutter/plugin_registry.h>
 #include <flutter_plugin_registrar.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -19,6 +24,10 @@ namespace {
 static_assert(std::has_virtual_destructor_v<flutter::MethodCall<>>);
 static_assert(std::has_virtual_destructor_v<flutter::PluginRegistry>);
 static_assert(std::is_abstract_v<flutter::PluginRegistry>);
+static_assert(std::has_virtual_destructor_v<flutter::EventSink<>>);
+static_assert(std::is_abstract_v<flutter::EventSink<>>);
+static_assert(std::has_virtual_destructor_v<flutter::StreamHandler<>>);
+static_assert(std::is_abstract_v<flutter::StreamHandler<>>);
 
 #if defined(REFUSED_RETURN_BRACES)
 // The default constructor is explicit: a null value is named.
@@ -60,6 +69,49 @@ class Engine : public flutter::PluginRegistry {
 };
 
 void Keep(const Engine& engine) { Engine kept = engine; }
+#endif
+
+#if defined(REFUSED_COPIED_EVENT_CHANNEL)
+void Keep(const flutter::EventChannel<>& channel) {
+  flutter::EventChannel<> kept = channel;
+}
+#endif
+
+#if defined(REFUSED_COPIED_EVENT_SINK)
+// A sink of a plugin's own, for a test; the one a listen gives is moved.
+class Sink : public flutter::EventSink<> {
+ protected:
+  void SuccessInternal(const flutter::EncodableValue*) override {}
+  void ErrorInternal(const std::string&, const std::string&,
+                     const flutter::EncodableValue*) override {}
+  void EndOfStreamInternal() override {}
+};
+
+void Keep(const Sink& sink) { Sink kept = sink; }
+#endif
+
+#if defined(REFUSED_COPIED_STREAM_HANDLER)
+// A handler of a plugin's own.
+class Handler : public flutter::StreamHandler<> {
+ protected:
+  std::unique_ptr<flutter::StreamHandlerError<>> OnListenInternal(
+      const flutter::EncodableValue*,
+      std::unique_ptr<flutter::EventSink<>>&&) override {
+    return nullptr;
+  }
+  std::unique_ptr<flutter::StreamHandlerError<>> OnCancelInternal(
+      const flutter::EncodableValue*) override {
+    return nullptr;
+  }
+};
+
+void Keep(const Handler& handler) { Handler kept = handler; }
+#endif
+
+#if defined(REFUSED_COPIED_STREAM_HANDLER_FUNCTIONS)
+void Keep(const flutter::StreamHandlerFunctions<>& handler) {
+  flutter::StreamHandlerFunctions<> kept = handler;
+}
 #endif
 
 }  // namespace

@@ -37,10 +37,33 @@ typedef struct _DEV_BROADCAST_DEVICEINTERFACE_W {
   WCHAR dbcc_name[1];
 } DEV_BROADCAST_DEVICEINTERFACE_W, *PDEV_BROADCAST_DEVICEINTERFACE_W;
 
+typedef struct _DEV_BROADCAST_VOLUME {
+  DWORD dbcv_size;
+  DWORD dbcv_devicetype;
+  DWORD dbcv_reserved;
+  DWORD dbcv_unitmask;
+  WORD dbcv_flags;
+} DEV_BROADCAST_VOLUME, *PDEV_BROADCAST_VOLUME;
+
+// dbcv_flags.
+#define DBTF_MEDIA 0x0001
+#define DBTF_NET 0x0002
+
+typedef struct _DEV_BROADCAST_PORT_W {
+  DWORD dbcp_size;
+  DWORD dbcp_devicetype;
+  DWORD dbcp_reserved;
+  WCHAR dbcp_name[1];
+} DEV_BROADCAST_PORT_W, *PDEV_BROADCAST_PORT_W;
+
 static_assert(sizeof(DEV_BROADCAST_HDR) == 12, "DEV_BROADCAST_HDR is 12 bytes");
 static_assert(offsetof(DEV_BROADCAST_HDR, dbch_devicetype) == 4,
               "dbch_devicetype is at byte 4");
 static_assert(sizeof(DEV_BROADCAST_DEVICEINTERFACE_W) == 32,
               "DEV_BROADCAST_DEVICEINTERFACE_W is 32 bytes");
+static_assert(sizeof(DEV_BROADCAST_VOLUME) == 20,
+              "DEV_BROADCAST_VOLUME is 20 bytes");
+static_assert(sizeof(DEV_BROADCAST_PORT_W) == 16,
+              "DEV_BROADCAST_PORT_W is 16 bytes");
 
 #endif  // PLATFORM_WIN32_INCLUDE_DBT_H_

@@ -1,0 +1,26 @@
+#ifndef SRC_DEVICE_PATH_IDS_H_
+#define SRC_DEVICE_PATH_IDS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace sorvane {
+
+// The vendor and product ids that a device's interface path carries.
+struct DevicePathIds {
+  // The vendor id, when the path carries one.
+  std::optional<int32_t> vendor_id;
+  // The product id, when the path carries one.
+  std::optional<int32_t> product_id;
+};
+
+// Returns the ids in `path`, a device interface path as UTF-8. USB and HID
+// paths write VID_hhhh and PID_hhhh, Bluetooth HID paths _VID&0002hhhh and
+// _PID&hhhh, in any case. Each id comes from the first marker of its kind;
+// when four hex digits do not follow it, or a fifth does, the id is left out.
+DevicePathIds ParseDevicePathIds(std::string_view path);
+
+}  // namespace sorvane
+
+#endif  // SRC_DEVICE_PATH_IDS_H_
