@@ -6,7 +6,9 @@
 #include <new>
 
 #include "channel_names.h"
+#include "device_change_event.h"
 #include "sorvane_plugin.h"
+#include "value_holding.h"
 
 namespace sorvane {
 
@@ -26,14 +28,27 @@ void RegisterForDeviceInterfaceNotifications(HWND window) {
       DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
 }
 
-// Returns the method that forwards a WM_DEVICECHANGE event, or null for an
-// event that is not forwarded.
-const char* DeviceChangeMethod(WPARAM event) {
+// How a WM_DEVICECHANGE event is forwarded: the method invoked on "sorvane"
+// and the change that its event names.
+struct ForwardedChange {
+  const char* method;
+  const char* change;
+};
+
+// Forwards a device arrival.
+constexpr ForwardedChange kArrival = {kDeviceAddedMethod, kAddedChange};
+
+// Forwards a completed device removal.
+constexpr ForwardedChange kRemoval = {kDeviceRemovedMethod, kRemovedChange};
+
+// Returns how a WM_DEVICECHANGE event is forwarded, or null for an event that
+// is not.
+const ForwardedChange* ForwardedChangeOf(WPARAM event) {
   switch (event) {
     case DBT_DEVICEARRIVAL:
-      return kDeviceAddedMethod;
+      return &kArrival;
     case DBT_DEVICEREMOVECOMPLETE:
-      return kDeviceRemovedMethod;
+      return &kRemoval;
     default:
       return nullptr;
   }
@@ -57,10 +72,14 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
       }
       break;
     case WM_DEVICECHANGE: {
-      const char* method = DeviceChangeMethod(wparam);
+      const ForwardedChange* forwarded = ForwardedChangeOf(wparam);
       const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
-      if (method != nullptr && header != nullptr) {
-        SendDeviceChange(method, header->dbch_devicetype);
+      if (forwarded != nullptr && header != nullptr) {
+        SendDeviceChange(forwarded->method, header->dbch_devicetype);
+        // With nobody listening, nothing more of the broadcast is read.
+        if (device_changes_sink) {
+          SendDeviceChangeEvent(forwarded->change, *header);
+        }
       }
       break;
     }
@@ -72,6 +91,16 @@ void SorvanePlugin::SendDeviceChange(const char* method, DWORD device_type) {
   try {
     channel->InvokeMethod(method, std::make_unique<flutter::EncodableValue>(
                                       static_cast<int32_t>(device_type)));
+  } catch (const std::bad_alloc&) {
+    // Lost like a notification the engine could not deliver.
+  }
+}
+
+void SorvanePlugin::SendDeviceChangeEvent(const char* change,
+                                          const DEV_BROADCAST_HDR& header) {
+  try {
+    device_changes_sink->Success(
+        ValueHolding(DeviceChangeEvent(change, header)));
   } catch (const std::bad_alloc&) {
     // Lost like a notification the engine could not deliver.
   }

@@ -1,27 +1,60 @@
 #include "sorvane_plugin.h"
 
+#include <flutter/event_stream_handler.h>
+#include <flutter/event_stream_handler_functions.h>
 #include <flutter/standard_method_codec.h>
 
+#include <string>
 #include <utility>
 
 #include "channel_names.h"
 
 namespace sorvane {
 
+namespace {
+
+// What the stream handler's functions return: always null, a success.
+using DeviceChangesStreamError =
+    flutter::StreamHandlerError<flutter::EncodableValue>;
+
+}  // namespace
+
 // static
 void SorvanePlugin::RegisterWithRegistrar(
     flutter::PluginRegistrarWindows* plugin_registrar) {
   auto plugin = std::make_unique<SorvanePlugin>(plugin_registrar);
+  // Made before anything is bound: unbinding after a failure must not
+  // allocate, and this name is too long to fit in the string itself.
+  const std::string device_changes_channel_name(kDeviceChangesChannelName);
   try {
     plugin->channel->SetMethodCallHandler(
         [plugin_pointer = plugin.get()](const auto& call, auto result) {
           plugin_pointer->HandleMethodCall(call, std::move(result));
         });
+    // Keeps the sink while a listener lasts; the channel cancels the old
+    // listener before a new one.
+    plugin->device_changes_channel->SetStreamHandler(
+        std::make_unique<
+            flutter::StreamHandlerFunctions<flutter::EncodableValue>>(
+            [plugin_pointer = plugin.get()](
+                const flutter::EncodableValue*,
+                std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>&&
+                    events) -> std::unique_ptr<DeviceChangesStreamError> {
+              plugin_pointer->device_changes_sink = std::move(events);
+              return nullptr;
+            },
+            [plugin_pointer = plugin.get()](const flutter::EncodableValue*)
+                -> std::unique_ptr<DeviceChangesStreamError> {
+              plugin_pointer->device_changes_sink.reset();
+              return nullptr;
+            }));
     plugin_registrar->AddPlugin(std::move(plugin));
   } catch (...) {
-    // The plugin does not survive a failed registration, so its handler must
+    // The plugin does not survive a failed registration, so its handlers must
     // not either; the destructor itself leaves handlers alone.
     plugin_registrar->messenger()->SetMessageHandler(kChannelName, nullptr);
+    plugin_registrar->messenger()->SetMessageHandler(
+        device_changes_channel_name, nullptr);
     throw;
   }
 }
@@ -30,7 +63,11 @@ SorvanePlugin::SorvanePlugin(flutter::PluginRegistrarWindows* owner)
     : channel(std::make_unique<flutter::MethodChannel<flutter::EncodableValue>>(
           owner->messenger(), kChannelName,
           &flutter::StandardMethodCodec::GetInstance())),
-      registrar(owner) {
+      registrar(owner),
+      device_changes_channel(
+          std::make_unique<flutter::EventChannel<flutter::EncodableValue>>(
+              owner->messenger(), kDeviceChangesChannelName,
+              &flutter::StandardMethodCodec::GetInstance())) {
   window_proc_id = registrar->RegisterTopLevelWindowProcDelegate(
       [this](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         return HandleWindowProc(window, message, wparam, lparam);

@@ -2,11 +2,15 @@
 #define SRC_SORVANE_PLUGIN_H_
 
 #include <flutter/encodable_value.h>
+#include <flutter/event_channel.h>
+#include <flutter/event_sink.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
 #include <flutter/method_result.h>
 #include <flutter/plugin_registrar_windows.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <dbt.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +18,9 @@
 
 namespace sorvane {
 
-// The plugin of one engine: it answers device-count requests on its channel
-// and forwards the device changes its top-level window is told of.
+// The plugin of one engine: it answers device-count and device-list requests
+// on its channel and forwards the device changes its top-level window is told
+// of, on its channel and, while the Dart side listens, as events.
 class SorvanePlugin : public flutter::Plugin {
  public:
   // Creates a plugin on `plugin_registrar` and hands it to the registrar,
@@ -24,13 +29,14 @@ class SorvanePlugin : public flutter::Plugin {
   static void RegisterWithRegistrar(
       flutter::PluginRegistrarWindows* plugin_registrar);
 
-  // Opens the channel on `owner`, the registrar that is to own the plugin,
-  // then hooks its top-level window, so that no window message can find the
+  // Opens both channels on `owner`, the registrar that is to own the plugin,
+  // then hooks its top-level window, so that no window message can find a
   // channel missing.
   explicit SorvanePlugin(flutter::PluginRegistrarWindows* owner);
 
-  // Unhooks the top-level window, then closes the channel. The method-call
-  // handler stays with the messenger, which the registrar destroys next.
+  // Unhooks the top-level window, then drops the sink and closes both
+  // channels. The method-call and stream handlers stay with the messenger,
+  // which the registrar destroys next.
   ~SorvanePlugin() override;
 
   SorvanePlugin(const SorvanePlugin&) = delete;
@@ -51,6 +57,11 @@ class SorvanePlugin : public flutter::Plugin {
   // Invokes `method` on the Dart side with `device_type`, asking no reply.
   void SendDeviceChange(const char* method, DWORD device_type);
 
+  // Sends the event of the broadcast at `header` with `change` into the sink,
+  // which must be set. Out of memory, the event is lost and nothing else.
+  void SendDeviceChangeEvent(const char* change,
+                             const DEV_BROADCAST_HDR& header);
+
   // The channel "sorvane"; set before any message can reach the plugin.
   std::unique_ptr<flutter::MethodChannel<flutter::EncodableValue>> channel;
   // The registrar that owns the plugin, and so outlives it.
@@ -59,6 +70,14 @@ class SorvanePlugin : public flutter::Plugin {
   int32_t window_proc_id = -1;
   // Whether the first WM_ACTIVATE has come; never reset.
   bool device_notifications_registered = false;
+  // The event channel "sorvane/device_changes"; set before any message can
+  // reach the plugin.
+  std::unique_ptr<flutter::EventChannel<flutter::EncodableValue>>
+      device_changes_channel;
+  // Where device changes go as events while the Dart side listens; null
+  // while it does not.
+  std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>
+      device_changes_sink;
 };
 
 }  // namespace sorvane

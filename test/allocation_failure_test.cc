@@ -128,6 +128,8 @@ TEST(AllocationFailureTest, RegistrationLeavesNothingBehindAtEveryAllocation) {
         if (reached) {
           EXPECT_EQ(host.top_level_delegate_count(), 0u);
           EXPECT_FALSE(host.HasMessageCallback(registrar, kChannel));
+          EXPECT_FALSE(
+              host.HasMessageCallback(registrar, "sorvane/device_changes"));
           EXPECT_EQ(host.DeliverMessage(registrar, kChannel, kCountRequest),
                     Bytes{});
         } else {
