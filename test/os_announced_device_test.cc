@@ -2,6 +2,8 @@
 // does when a device is plugged in: the test device's driver enables and
 // disables an interface, and the system's device manager tells every window
 // that registered for it.
+#include <flutter/encodable_value.h>
+#include <flutter/standard_message_codec.h>
 #include <gtest/gtest.h>
 #include <test_device.h>
 #include <windows.h>
@@ -11,10 +13,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "encodable_value_printer.h"
 #include "registered_plugin.h"
 #include "unplugged_test_device.h"
 
@@ -37,6 +41,13 @@ const Bytes kInterfaceRemoved = {
     'd',  'e',  'v', 'i', 'c',  'e',  '_',  'r',  'e',  'm',
     'o',  'v',  'e', 'd', 0x03, 0x05, 0x00, 0x00, 0x00,  // 32-bit integer 5
 };
+
+// The event channel as the Dart side opens it.
+constexpr char kDeviceChanges[] = "sorvane/device_changes";
+
+// The test device's interface class, as the plugin writes it.
+constexpr char kTestDeviceInterfaceClass[] =
+    "{6521A722-591A-4EB2-8E39-C3492DED983F}";
 
 // A WM_DEVICECHANGE that reached a window after its plugin had seen it.
 struct DeviceChange {
@@ -83,6 +94,17 @@ std::string Describe(const std::vector<DeviceChange>& changes) {
     }
   }
   return text.empty() ? " none" : text;
+}
+
+// Returns `text` as UTF-8.
+std::string Utf8(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(),
+                                       static_cast<int>(text.size()), nullptr,
+                                       0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                      utf8.data(), size, nullptr, nullptr);
+  return utf8;
 }
 
 // Returns whether `name` is the symbolic link of the test device's interface.
@@ -137,6 +159,37 @@ class WatchedEngine {
   // forgets them; each must have gone one-way on the channel.
   std::vector<Bytes> TakeSentMessages() {
     return sorvane::TakeSentMessages(host_, registrar_);
+  }
+
+  // Starts listening to the plugin's device changes, as the Dart side's
+  // receiveBroadcastStream() does.
+  void ListenToDeviceChanges() {
+    EXPECT_EQ(host_.DeliverMessage(registrar_, kDeviceChanges,
+                                   EncodeCall("listen", nullptr)),
+              Bytes({0x00, 0x00}));  // success without a value
+  }
+
+  // Returns the events sent on the device-changes channel so far, taken out
+  // of their success envelopes, and forgets every message sent.
+  std::vector<flutter::EncodableValue> TakeEvents() {
+    std::vector<flutter::EncodableValue> events;
+    for (const engine_host::SentMessage& sent :
+         host_.sent_messages(registrar_)) {
+      if (sent.channel != kDeviceChanges) {
+        continue;
+      }
+      EXPECT_FALSE(sent.expects_reply);
+      EXPECT_EQ(sent.bytes.at(0), 0x00) << "not a success envelope";
+      std::unique_ptr<flutter::EncodableValue> event =
+          flutter::StandardMessageCodec::GetInstance().DecodeMessage(
+              sent.bytes.data() + 1, sent.bytes.size() - 1);
+      EXPECT_NE(event, nullptr) << "an event that does not decode";
+      if (event) {
+        events.push_back(std::move(*event));
+      }
+    }
+    host_.ClearSentMessages(registrar_);
+    return events;
   }
 
   // Returns the device changes the window was told of so far, and forgets
@@ -244,6 +297,76 @@ TEST_F(OsAnnouncedDeviceTest, PluggingInAndOutSendsExactlyTheInterfaceEvents) {
   EXPECT_EQ(Count(inactive_engine_.device_changes(), DBT_DEVICEREMOVECOMPLETE),
             0u);
   EXPECT_TRUE(inactive_engine_.TakeSentMessages().empty());
+}
+
+// Two activated engines, one of which listens to the device changes, and the
+// test device, which is unplugged around them.
+class OsAnnouncedDeviceEventsTest : public testing::Test {
+ protected:
+  // Activates both windows, so that both plugins register them.
+  OsAnnouncedDeviceEventsTest() {
+    listened_engine_.Activate();
+    unlistened_engine_.Activate();
+    listened_engine_.ListenToDeviceChanges();
+  }
+
+  // Declared first, so that the device is unplugged before the windows
+  // exist and after they are gone.
+  UnpluggedTestDevice unplugged_device_;
+  // The Dart side listens to its plugin's device changes.
+  WatchedEngine listened_engine_;
+  // Nobody listens to its plugin's device changes.
+  WatchedEngine unlistened_engine_;
+};
+
+TEST_F(OsAnnouncedDeviceEventsTest,
+       EachAnnouncementGivesOneEventWithTheInterfaceClassAndName) {
+  struct Step {
+    const char* name;
+    bool (*act)(std::string* error);
+    // The announcement that both windows get.
+    WPARAM event;
+    const char* change;
+  };
+  const Step steps[] = {
+      {"plug", &test_device::Plug, DBT_DEVICEARRIVAL, "added"},
+      {"unplug", &test_device::Unplug, DBT_DEVICEREMOVECOMPLETE, "removed"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::string error;
+    ASSERT_TRUE(step.act(&error)) << error;
+
+    ASSERT_TRUE(PumpMessagesUntil([&] {
+      return Count(listened_engine_.device_changes(), step.event) >= 1 &&
+             Count(unlistened_engine_.device_changes(), step.event) >= 1;
+    })) << "Windows did not announce the interface to both windows in time; "
+           "the listened window got"
+        << Describe(listened_engine_.device_changes()) << ", the other one"
+        << Describe(unlistened_engine_.device_changes());
+
+    const std::vector<std::wstring> names =
+        InterfaceNames(listened_engine_.TakeDeviceChanges(), step.event);
+    ASSERT_EQ(names.size(), 1u);
+    ASSERT_TRUE(IsTestDeviceInterface(names[0])) << "announced: " << names[0];
+    const flutter::EncodableMap expected = {
+        {flutter::EncodableValue("change"),
+         flutter::EncodableValue(step.change)},
+        {flutter::EncodableValue("device_type"), flutter::EncodableValue(5)},
+        {flutter::EncodableValue("class_guid"),
+         flutter::EncodableValue(kTestDeviceInterfaceClass)},
+        {flutter::EncodableValue("name"),
+         flutter::EncodableValue(Utf8(names[0]).c_str())},
+        {flutter::EncodableValue("vendor_id"), flutter::EncodableValue()},
+        {flutter::EncodableValue("product_id"), flutter::EncodableValue()},
+    };
+    EXPECT_EQ(listened_engine_.TakeEvents(),
+              std::vector<flutter::EncodableValue>{
+                  flutter::EncodableValue(expected)});
+    // The notification alone, on "sorvane".
+    unlistened_engine_.TakeDeviceChanges();
+    EXPECT_EQ(unlistened_engine_.TakeSentMessages().size(), 1u);
+  }
 }
 
 }  // namespace
