@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -99,6 +100,298 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DeviceListCase>& info) {
       return info.param.name;
     });
+
+// Returns the device `handle_value` of `type`, named `name`, with `info`'s
+// union part.
+user32_simulation::RawInputDevice Device(uintptr_t handle_value, DWORD type,
+                                         const std::u16string& name,
+                                         RID_DEVICE_INFO info) {
+  info.cbSize = sizeof(RID_DEVICE_INFO);
+  info.dwType = type;
+  return {reinterpret_cast<HANDLE>(handle_value), name, info};
+}
+
+// A mouse, a keyboard and a HID device, in this order.
+std::vector<user32_simulation::RawInputDevice> ThreeDevices() {
+  RID_DEVICE_INFO mouse{};
+  mouse.mouse = {256, 5, 100, TRUE};
+  RID_DEVICE_INFO keyboard{};
+  keyboard.keyboard = {4, 0, 1, 12, 3, 101};
+  RID_DEVICE_INFO hid{};
+  hid.hid = {0x1234, 0x5678, 0x0100, 0x000C, 0x0001};
+  return {
+      Device(0x101, RIM_TYPEMOUSE,
+             u"\\\\?\\HID#VID_845E&PID_0001#0&0000&0&0#"
+             u"{378de44c-56ef-11d1-bc8c-00a0c91405dd}",
+             mouse),
+      Device(0x202, RIM_TYPEKEYBOARD,
+             u"\\\\?\\HID#VID_845E&PID_0002#0&0000&0&0#"
+             u"{884b96c3-56ef-11d1-bc8c-00a0c91405dd}",
+             keyboard),
+      Device(0x303, RIM_TYPEHID,
+             u"\\\\?\\HID#VID_1234&PID_5678&MI_00#7&1&0&0000#"
+             u"{4d1e55b2-f16f-11cf-88cb-001111000030}",
+             hid),
+  };
+}
+
+// Returns the handles and types GetRawInputDeviceList lists, with a list
+// large enough.
+std::vector<std::pair<HANDLE, DWORD>> ListedDevices() {
+  UINT count = 0;
+  EXPECT_EQ(GetRawInputDeviceList(nullptr, &count, kEntrySize), 0u);
+  std::vector<RAWINPUTDEVICELIST> list(count);
+  EXPECT_EQ(GetRawInputDeviceList(list.data(), &count, kEntrySize), count);
+  std::vector<std::pair<HANDLE, DWORD>> listed;
+  for (const RAWINPUTDEVICELIST& entry : list) {
+    listed.emplace_back(entry.hDevice, entry.dwType);
+  }
+  return listed;
+}
+
+// Returns the handle with the value `handle_value`.
+HANDLE Handle(uintptr_t handle_value) {
+  return reinterpret_cast<HANDLE>(handle_value);
+}
+
+TEST_F(User32SimulationTest, ListsTheAttachedDevicesInOrder) {
+  user32_simulation::SetAttachedRawInputDevices(ThreeDevices());
+  EXPECT_EQ(ListedDevices(), (std::vector<std::pair<HANDLE, DWORD>>{
+                                 {Handle(0x101), RIM_TYPEMOUSE},
+                                 {Handle(0x202), RIM_TYPEKEYBOARD},
+                                 {Handle(0x303), RIM_TYPEHID}}));
+
+  user32_simulation::SetAttachedRawInputDeviceCount(2);
+  EXPECT_EQ(ListedDevices(),
+            (std::vector<std::pair<HANDLE, DWORD>>{{Handle(1), RIM_TYPEHID},
+                                                   {Handle(2), RIM_TYPEHID}}));
+  EXPECT_EQ(GetLastError(), kUntouchedError);
+}
+
+// One call of GetRawInputDeviceInfoW and what it gives.
+struct DeviceInfoCase {
+  const char* name;
+  uintptr_t handle_value;
+  UINT command;
+  bool pass_data;
+  bool pass_size;
+  UINT size_in;
+  // What the info buffer's cbSize says.
+  DWORD info_size_field;
+  UINT expected_result;
+  UINT expected_size;
+  DWORD expected_error;
+};
+
+TEST_F(User32SimulationTest, DeviceInfoKeepsTheContractOfSizes) {
+  const std::vector<user32_simulation::RawInputDevice> devices = ThreeDevices();
+  user32_simulation::SetAttachedRawInputDevices(devices);
+  // In characters, with the NUL.
+  const UINT kMouseName = static_cast<UINT>(devices[0].name.size() + 1);
+  const UINT kHidName = static_cast<UINT>(devices[2].name.size() + 1);
+  constexpr UINT kInfo = sizeof(RID_DEVICE_INFO);
+  const DeviceInfoCase kCases[] = {
+      {"NameSizeQuery", 0x101, RIDI_DEVICENAME, false, true, 0, 0, 0,
+       kMouseName, kUntouchedError},
+      {"NameInABufferOfItsSize", 0x101, RIDI_DEVICENAME, true, true, kMouseName,
+       0, kMouseName, kMouseName, kUntouchedError},
+      {"NameInALargerBuffer", 0x101, RIDI_DEVICENAME, true, true,
+       kMouseName + 10, 0, kMouseName, kMouseName + 10, kUntouchedError},
+      {"NameBufferShortOfTheNul", 0x101, RIDI_DEVICENAME, true, true,
+       kMouseName - 1, 0, kFailure, kMouseName, ERROR_INSUFFICIENT_BUFFER},
+      {"NameOfAnotherDevice", 0x303, RIDI_DEVICENAME, true, true, kHidName, 0,
+       kHidName, kHidName, kUntouchedError},
+      {"InfoSizeQuery", 0x202, RIDI_DEVICEINFO, false, true, 0, 0, 0, kInfo,
+       kUntouchedError},
+      {"InfoInABufferOfItsSize", 0x202, RIDI_DEVICEINFO, true, true, kInfo,
+       kInfo, kInfo, kInfo, kUntouchedError},
+      {"InfoOfAHidDevice", 0x303, RIDI_DEVICEINFO, true, true, kInfo + 4, kInfo,
+       kInfo, kInfo + 4, kUntouchedError},
+      {"InfoBufferTooSmall", 0x202, RIDI_DEVICEINFO, true, true, kInfo - 1,
+       kInfo, kFailure, kInfo, ERROR_INSUFFICIENT_BUFFER},
+      {"InfoWithoutItsSizeField", 0x202, RIDI_DEVICEINFO, true, true, kInfo, 0,
+       kFailure, kInfo, ERROR_INVALID_PARAMETER},
+      {"UnknownHandle", 0x404, RIDI_DEVICENAME, true, true, 100, 0, kFailure,
+       100, ERROR_INVALID_HANDLE},
+      {"NullHandle", 0, RIDI_DEVICEINFO, true, true, kInfo, kInfo, kFailure,
+       kInfo, ERROR_INVALID_HANDLE},
+      {"UnknownCommand", 0x101, 0x20000005, true, true, 100, 0, kFailure, 100,
+       ERROR_INVALID_PARAMETER},
+      {"NullSizePointer", 0x101, RIDI_DEVICENAME, true, false, 0, 0, kFailure,
+       0, ERROR_NOACCESS},
+  };
+  for (const DeviceInfoCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SetLastError(kUntouchedError);
+    // As large as any case's size, filled with a byte no field holds.
+    std::array<uint8_t, 512> buffer;
+    buffer.fill(0xCD);
+    std::memcpy(buffer.data(), &c.info_size_field, sizeof(DWORD));
+    const std::array<uint8_t, 512> before = buffer;
+    UINT size = c.size_in;
+
+    const UINT result = GetRawInputDeviceInfoW(
+        Handle(c.handle_value), c.command,
+        c.pass_data ? buffer.data() : nullptr, c.pass_size ? &size : nullptr);
+
+    EXPECT_EQ(result, c.expected_result);
+    EXPECT_EQ(size, c.expected_size);
+    EXPECT_EQ(GetLastError(), c.expected_error);
+    if (result == kFailure || result == 0) {
+      EXPECT_EQ(buffer, before) << "the buffer was written";
+      continue;
+    }
+    const user32_simulation::RawInputDevice& device = *std::find_if(
+        devices.begin(), devices.end(), [&c](const auto& attached) {
+          return attached.handle == Handle(c.handle_value);
+        });
+    // What the call copies, then the bytes it must leave alone.
+    std::vector<uint8_t> expected;
+    if (c.command == RIDI_DEVICENAME) {
+      const auto* name = reinterpret_cast<const uint8_t*>(device.name.c_str());
+      expected.assign(name, name + (device.name.size() + 1) * sizeof(WCHAR));
+    } else {
+      const auto* info = reinterpret_cast<const uint8_t*>(&device.info);
+      expected.assign(info, info + sizeof(RID_DEVICE_INFO));
+    }
+    expected.resize(buffer.size(), 0xCD);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), expected);
+  }
+  EXPECT_EQ(user32_simulation::GetRawInputDeviceInfoCallCount(),
+            std::size(kCases));
+}
+
+TEST_F(User32SimulationTest, DefaultDevicesHaveNamesAndInfosOfTheirOwn) {
+  user32_simulation::SetAttachedRawInputDeviceCount(12);
+  for (uintptr_t handle_value : {uintptr_t{1}, uintptr_t{12}}) {
+    SCOPED_TRACE(handle_value);
+    std::array<WCHAR, 64> name;
+    UINT size = name.size();
+    const std::u16string expected_name =
+        u"\\\\?\\HID#SIMULATED#" +
+        std::u16string(handle_value == 1 ? u"1" : u"12");
+    EXPECT_EQ(GetRawInputDeviceInfoW(Handle(handle_value), RIDI_DEVICENAME,
+                                     name.data(), &size),
+              expected_name.size() + 1);
+    EXPECT_EQ(std::u16string(name.data()), expected_name);
+
+    RID_DEVICE_INFO info{};
+    info.cbSize = sizeof(info);
+    size = sizeof(info);
+    EXPECT_EQ(GetRawInputDeviceInfoW(Handle(handle_value), RIDI_DEVICEINFO,
+                                     &info, &size),
+              sizeof(info));
+    EXPECT_EQ(info.dwType, static_cast<DWORD>(RIM_TYPEHID));
+  }
+  UINT size = 0;
+  EXPECT_EQ(GetRawInputDeviceInfoW(Handle(13), RIDI_DEVICENAME, nullptr, &size),
+            kFailure);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// How a caller reads the list while it grows, and what it meets.
+struct GrowthCase {
+  const char* name;
+  UINT growths;
+  // Whether the caller asks for the count again after a fetch fails, or
+  // takes the count the failed fetch reports.
+  bool asks_the_count_again;
+  int expected_failed_fetches;
+};
+
+TEST_F(User32SimulationTest, AGrowingListFailsTheFetchOncePerGrowth) {
+  const GrowthCase kCases[] = {
+      {"NoGrowth", 0, true, 0},
+      {"OneGrowth", 1, true, 1},
+      {"ThreeGrowthsAskingAgain", 3, true, 3},
+      {"ThreeGrowthsTakingTheReportedCount", 3, false, 3},
+  };
+  for (const GrowthCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    user32_simulation::SetAttachedRawInputDevices(
+        {ThreeDevices()[0], ThreeDevices()[1]});
+    user32_simulation::GrowRawInputDeviceListBeforeNextFetches(c.growths);
+
+    UINT count = 0;
+    ASSERT_EQ(GetRawInputDeviceList(nullptr, &count, kEntrySize), 0u);
+    std::vector<RAWINPUTDEVICELIST> list;
+    int failed_fetches = 0;
+    for (;;) {
+      list.resize(count);
+      const UINT listed =
+          GetRawInputDeviceList(list.data(), &count, kEntrySize);
+      if (listed != kFailure) {
+        list.resize(listed);
+        break;
+      }
+      ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+      ASSERT_LE(++failed_fetches, 10) << "the list never stops growing";
+      if (c.asks_the_count_again) {
+        ASSERT_EQ(GetRawInputDeviceList(nullptr, &count, kEntrySize), 0u);
+      }
+    }
+    EXPECT_EQ(failed_fetches, c.expected_failed_fetches);
+    ASSERT_EQ(list.size(), 2u + c.growths);
+    EXPECT_EQ(list[0].hDevice, Handle(0x101));
+    EXPECT_EQ(list[1].hDevice, Handle(0x202));
+    for (size_t index = 2; index < list.size(); ++index) {
+      EXPECT_EQ(list[index].hDevice, Handle(0x202 + index - 1));
+      EXPECT_EQ(list[index].dwType, static_cast<DWORD>(RIM_TYPEHID));
+      UINT size = 0;
+      EXPECT_EQ(GetRawInputDeviceInfoW(list[index].hDevice, RIDI_DEVICENAME,
+                                       nullptr, &size),
+                0u);
+    }
+  }
+}
+
+// A device unplugged between the list and its info.
+struct DetachCase {
+  const char* name;
+  // Attaches the devices.
+  void (*attach)();
+  uintptr_t detached;
+  std::vector<uintptr_t> handles_after;
+};
+
+TEST_F(User32SimulationTest, ADeviceDetachedAfterTheListHasNoInfo) {
+  const DetachCase kCases[] = {
+      {"OfThoseGiven",
+       [] { user32_simulation::SetAttachedRawInputDevices(ThreeDevices()); },
+       0x202,
+       {0x101, 0x303}},
+      {"OfTheDefaultOnes",
+       [] { user32_simulation::SetAttachedRawInputDeviceCount(3); },
+       2,
+       {1, 3}},
+  };
+  for (const DetachCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    c.attach();
+    user32_simulation::DetachRawInputDeviceAfterNextList(Handle(c.detached));
+    UINT size = 0;
+    ASSERT_EQ(GetRawInputDeviceInfoW(Handle(c.detached), RIDI_DEVICENAME,
+                                     nullptr, &size),
+              0u);
+
+    std::array<RAWINPUTDEVICELIST, 3> list;
+    UINT count = list.size();
+    ASSERT_EQ(GetRawInputDeviceList(list.data(), &count, kEntrySize), 3u);
+    EXPECT_EQ(list[1].hDevice, Handle(c.detached));
+
+    EXPECT_EQ(GetRawInputDeviceInfoW(Handle(c.detached), RIDI_DEVICENAME,
+                                     nullptr, &size),
+              kFailure);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    std::vector<uintptr_t> handles_after;
+    for (const auto& [handle, type] : ListedDevices()) {
+      handles_after.push_back(reinterpret_cast<uintptr_t>(handle));
+      EXPECT_EQ(GetRawInputDeviceInfoW(handle, RIDI_DEVICENAME, nullptr, &size),
+                0u);
+    }
+    EXPECT_EQ(handles_after, c.handles_after);
+  }
+}
 
 // A filter as big as the plugin's, whose size field says `size`.
 DEV_BROADCAST_DEVICEINTERFACE_W FilterOfSize(DWORD size) {
@@ -223,18 +516,28 @@ TEST_F(User32SimulationTest, ResetForgetsEverything) {
   DEV_BROADCAST_DEVICEINTERFACE_W filter = FilterOfSize(32);
   RegisterDeviceNotificationW(&filter, &filter,
                               DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
+  UINT size = 0;
+  GetRawInputDeviceInfoW(Handle(1), RIDI_DEVICENAME, nullptr, &size);
   user32_simulation::FailNextGetRawInputDeviceList(ERROR_NOT_ENOUGH_MEMORY);
   user32_simulation::FailNextRegisterDeviceNotification(
       ERROR_NOT_ENOUGH_MEMORY);
+  user32_simulation::GrowRawInputDeviceListBeforeNextFetches(2);
+  user32_simulation::DetachRawInputDeviceAfterNextList(Handle(1));
 
   user32_simulation::Reset();
 
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(user32_simulation::GetRawInputDeviceListCallCount(), 0u);
+  EXPECT_EQ(user32_simulation::GetRawInputDeviceInfoCallCount(), 0u);
   EXPECT_TRUE(user32_simulation::DeviceNotificationRegistrations().empty());
   count = 9;
   EXPECT_EQ(GetRawInputDeviceList(nullptr, &count, kEntrySize), 0u);
   EXPECT_EQ(count, 0u);
+  user32_simulation::SetAttachedRawInputDeviceCount(1);
+  EXPECT_EQ(ListedDevices(),
+            (std::vector<std::pair<HANDLE, DWORD>>{{Handle(1), RIM_TYPEHID}}));
+  // Still there: no detachment was left pending.
+  EXPECT_EQ(ListedDevices().size(), 1u);
   EXPECT_NE(RegisterDeviceNotificationW(&filter, &filter,
                                         DEVICE_NOTIFY_ALL_INTERFACE_CLASSES),
             nullptr);

@@ -74,6 +74,45 @@ typedef struct tagRAWINPUTDEVICELIST {
   DWORD dwType;
 } RAWINPUTDEVICELIST, *PRAWINPUTDEVICELIST;
 
+// Commands of GetRawInputDeviceInfoW.
+#define RIDI_DEVICENAME 0x20000007
+#define RIDI_DEVICEINFO 0x2000000b
+
+typedef struct tagRID_DEVICE_INFO_MOUSE {
+  DWORD dwId;
+  DWORD dwNumberOfButtons;
+  DWORD dwSampleRate;
+  BOOL fHasHorizontalWheel;
+} RID_DEVICE_INFO_MOUSE, *PRID_DEVICE_INFO_MOUSE;
+
+typedef struct tagRID_DEVICE_INFO_KEYBOARD {
+  DWORD dwType;
+  DWORD dwSubType;
+  DWORD dwKeyboardMode;
+  DWORD dwNumberOfFunctionKeys;
+  DWORD dwNumberOfIndicators;
+  DWORD dwNumberOfKeysTotal;
+} RID_DEVICE_INFO_KEYBOARD, *PRID_DEVICE_INFO_KEYBOARD;
+
+typedef struct tagRID_DEVICE_INFO_HID {
+  DWORD dwVendorId;
+  DWORD dwProductId;
+  DWORD dwVersionNumber;
+  USHORT usUsagePage;
+  USHORT usUsage;
+} RID_DEVICE_INFO_HID, *PRID_DEVICE_INFO_HID;
+
+// What RIDI_DEVICEINFO gives; the caller sets cbSize to its size first.
+typedef struct tagRID_DEVICE_INFO {
+  DWORD cbSize;
+  DWORD dwType;
+  union {
+    RID_DEVICE_INFO_MOUSE mouse;
+    RID_DEVICE_INFO_KEYBOARD keyboard;
+    RID_DEVICE_INFO_HID hid;
+  };
+} RID_DEVICE_INFO, *PRID_DEVICE_INFO, *LPRID_DEVICE_INFO;
+
 // Flags of RegisterDeviceNotificationW.
 #define DEVICE_NOTIFY_WINDOW_HANDLE 0x00000000
 #define DEVICE_NOTIFY_SERVICE_HANDLE 0x00000001
@@ -99,6 +138,15 @@ void WINAPI SetLastError(DWORD error_code);
 // in `*device_count` and returns 0. Returns (UINT)-1 on failure.
 UINT WINAPI GetRawInputDeviceList(PRAWINPUTDEVICELIST raw_input_device_list,
                                   PUINT device_count, UINT size);
+
+// Copies what `command` selects of the raw input device `device` to `data`:
+// RIDI_DEVICENAME its name with the NUL, `*data_size` counting characters;
+// RIDI_DEVICEINFO a RID_DEVICE_INFO, `*data_size` counting bytes. Returns
+// what it copied in the same unit; with a null `data`, stores the size needed
+// in `*data_size` and returns 0. Returns (UINT)-1 on failure, storing the size
+// needed when `*data_size` is too small.
+UINT WINAPI GetRawInputDeviceInfoW(HANDLE device, UINT command, LPVOID data,
+                                   PUINT data_size);
 
 // Asks for WM_DEVICECHANGE messages to `recipient` for the devices that
 // `notification_filter` selects. Returns null on failure.

@@ -2,13 +2,15 @@
 #define PLATFORM_WIN32_SIMULATION_USER32_SIMULATION_H_
 
 // The control side of the simulated user32, for tests off Windows: it sets
-// what the raw-input device list reports and records every device
+// which raw input devices are attached, makes chosen calls fail as they fail
+// on a machine whose devices come and go, and records every device
 // notification registration. The state is the process's, as Windows' is.
 
 #include <windows.h>
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace user32_simulation {
@@ -22,11 +24,37 @@ struct DeviceNotificationRegistration {
   DWORD flags = 0;
 };
 
-// Sets the number of raw input devices attached from now on.
+// A raw input device of the simulated machine.
+struct RawInputDevice {
+  // What GetRawInputDeviceList lists it by.
+  HANDLE handle = nullptr;
+  // The device's interface path, without a terminating NUL.
+  std::u16string name;
+  // What RIDI_DEVICEINFO copies; the device list reports its dwType.
+  RID_DEVICE_INFO info{};
+};
+
+// Attaches `devices`, listed in this order, in place of those attached
+// before.
+void SetAttachedRawInputDevices(std::vector<RawInputDevice> devices);
+
+// Attaches `count` HID devices with the handles 1 to `count`, in place of
+// those attached before.
 void SetAttachedRawInputDeviceCount(UINT count);
 
 // Makes the next GetRawInputDeviceList call fail with `error_code`.
 void FailNextGetRawInputDeviceList(DWORD error_code);
+
+// Makes each of the next `times` GetRawInputDeviceList calls given a list
+// find one more HID device attached first, as a device plugged in between the
+// count and the fetch: a list sized by the count is then too small. Call it
+// once the devices are attached.
+void GrowRawInputDeviceListBeforeNextFetches(UINT times);
+
+// Detaches the device `handle` right after the next GetRawInputDeviceList
+// call that lists the devices, as a device unplugged between the list and
+// its info.
+void DetachRawInputDeviceAfterNextList(HANDLE handle);
 
 // Makes the next RegisterDeviceNotificationW call fail with `error_code`.
 void FailNextRegisterDeviceNotification(DWORD error_code);
@@ -39,8 +67,11 @@ DeviceNotificationRegistrations();
 // Returns the number of GetRawInputDeviceList calls since the last Reset().
 size_t GetRawInputDeviceListCallCount();
 
-// Forgets the calls, clears pending failures and the last error, and detaches
-// every device.
+// Returns the number of GetRawInputDeviceInfoW calls since the last Reset().
+size_t GetRawInputDeviceInfoCallCount();
+
+// Forgets the calls, clears pending failures, growths, detachments and the
+// last error, and detaches every device.
 void Reset();
 
 }  // namespace user32_simulation

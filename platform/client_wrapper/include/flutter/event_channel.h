@@ -84,15 +84,20 @@ class EventChannel {
         }
       }
 
+      // The messenger the events go through.
       BinaryMessenger* messenger_;
+      // The channel's name, copied.
       std::string name_;
+      // Encodes the envelopes.
       const MethodCodec<T>* codec_;
     };
 
     // Shared by the copies of the message handler, which a BinaryMessageHandler
     // may make.
     struct Stream {
+      // Answers listen and cancel.
       std::unique_ptr<StreamHandler<T>> handler;
+      // Whether a listen came and no cancel since.
       bool listening = false;
     };
     auto stream = std::make_shared<Stream>();
@@ -161,8 +166,11 @@ class EventChannel {
                                      error->error_details.get());
   }
 
+  // Where the channel's handler is bound.
   BinaryMessenger* messenger_;
+  // The channel's name.
   std::string name_;
+  // Decodes the calls and encodes the replies and events.
   const MethodCodec<T>* codec_;
 };
 
