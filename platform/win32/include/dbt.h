@@ -29,26 +29,6 @@ typedef struct _DEV_BROADCAST_HDR {
   DWORD dbch_reserved;
 } DEV_BROADCAST_HDR, *PDEV_BROADCAST_HDR;
 
-typedef struct _DEV_BROADCAST_VOLUME {
-  DWORD dbcv_size;
-  DWORD dbcv_devicetype;
-  DWORD dbcv_reserved;
-  // Bit 0 is drive A:, bit 25 drive Z:.
-  DWORD dbcv_unitmask;
-  WORD dbcv_flags;
-} DEV_BROADCAST_VOLUME, *PDEV_BROADCAST_VOLUME;
-
-// dbcv_flags: the change is to the media in the drive, or to a network drive.
-#define DBTF_MEDIA 0x0001
-#define DBTF_NET 0x0002
-
-typedef struct _DEV_BROADCAST_PORT_W {
-  DWORD dbcp_size;
-  DWORD dbcp_devicetype;
-  DWORD dbcp_reserved;
-  WCHAR dbcp_name[1];
-} DEV_BROADCAST_PORT_W, *PDEV_BROADCAST_PORT_W;
-
 typedef struct _DEV_BROADCAST_DEVICEINTERFACE_W {
   DWORD dbcc_size;
   DWORD dbcc_devicetype;
