@@ -17,7 +17,8 @@ source scripts/install_missing_packages.sh
 readonly seconds="${1:-60}"
 shift $(($# > 0 ? 1 : 0))
 readonly build=build/linux-fuzz
-readonly targets=(standard_codec_fuzzer channel_fuzzer window_message_fuzzer)
+readonly targets=(standard_codec_fuzzer channel_fuzzer window_message_fuzzer
+  device_broadcast_fuzzer)
 
 install_missing_packages cmake ninja-build googletest clang libclang-rt-dev
 cmake --preset linux-fuzz
