@@ -1,6 +1,7 @@
 #ifndef DEMO_DEVICE_EVENTS_H_
 #define DEMO_DEVICE_EVENTS_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct DeviceChange {
   std::string description;
   // The device interface announced to the window; nullopt when none was.
   std::optional<DeviceInterface> announced;
+  // The vendor and product ids that the interface's name carries; nullopt
+  // when it carries none.
+  std::optional<int32_t> vendor_id;
+  std::optional<int32_t> product_id;
   // What the plugin sent to Dart meanwhile, in order.
   std::vector<PluginMessage> sent;
 };

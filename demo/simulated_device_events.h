@@ -6,7 +6,7 @@
 namespace sorvane_demo {
 
 // Device events that the demo sends to the window itself: WM_DEVICECHANGE
-// with the DEV_BROADCAST_DEVICEINTERFACE_W of a USB mouse's mouse
+// with the DEV_BROADCAST_DEVICEINTERFACE_W of a Bluetooth mouse's mouse
 // interface, as Windows announces it.
 class SimulatedDeviceEvents : public DeviceEvents {
  public:

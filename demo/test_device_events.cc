@@ -60,7 +60,7 @@ DeviceChange TestDeviceEvents::ChangeDevice(bool plug,
   }
   if (!changed) {
     return {"the test device's " + event + ", which failed (" + error + "),",
-            std::nullopt, sent_};
+            std::nullopt, std::nullopt, std::nullopt, sent_};
   }
   PumpMessagesUntil([this] { return !sent_.empty(); }, kNotificationTimeout);
   std::optional<DeviceInterface> announced = observer_.TakeDeviceInterface();
@@ -71,7 +71,9 @@ DeviceChange TestDeviceEvents::ChangeDevice(bool plug,
           : "the test device's " + event +
                 ", for which Windows announced no device interface within " +
                 std::to_string(kNotificationTimeout.count()) + " s,";
-  return {std::move(description), std::move(announced), sent_};
+  // The test device's name, ROOT#SORVANE_TEST_DEVICE#..., carries no ids.
+  return {std::move(description), std::move(announced), std::nullopt,
+          std::nullopt, sent_};
 }
 
 }  // namespace sorvane_demo
