@@ -8,9 +8,9 @@
 
 #include "channel_names.h"
 #include "device_path_ids.h"
+#include "encodable_values.h"
 #include "guid_text.h"
 #include "utf8_from_utf16.h"
-#include "value_holding.h"
 
 namespace sorvane {
 
@@ -38,11 +38,6 @@ std::basic_string_view<WCHAR> NameWithin(const DEV_BROADCAST_HDR& header,
   return {units, length};
 }
 
-// Returns `id` as a 32-bit integer, or null when there is none.
-flutter::EncodableValue IdValue(std::optional<int32_t> id) {
-  return id ? flutter::EncodableValue(*id) : flutter::EncodableValue();
-}
-
 // Adds to `event` what a device-interface broadcast holds.
 void AddInterface(const DEV_BROADCAST_HDR& header,
                   flutter::EncodableMap* event) {
@@ -55,9 +50,10 @@ void AddInterface(const DEV_BROADCAST_HDR& header,
                  ValueHolding(GuidText(broadcast.dbcc_classguid)));
   event->emplace(flutter::EncodableValue(kNameKey),
                  ValueHolding(std::move(name)));
-  event->emplace(flutter::EncodableValue(kVendorIdKey), IdValue(ids.vendor_id));
+  event->emplace(flutter::EncodableValue(kVendorIdKey),
+                 IntegerOrNull(ids.vendor_id));
   event->emplace(flutter::EncodableValue(kProductIdKey),
-                 IdValue(ids.product_id));
+                 IntegerOrNull(ids.product_id));
 }
 
 // Adds to `event` what a volume broadcast holds.

@@ -7,8 +7,8 @@
 
 #include "channel_names.h"
 #include "device_change_event.h"
+#include "encodable_values.h"
 #include "sorvane_plugin.h"
-#include "value_holding.h"
 
 namespace sorvane {
 

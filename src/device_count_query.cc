@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "channel_names.h"
 #include "sorvane_plugin.h"
@@ -12,8 +13,13 @@ void SorvanePlugin::HandleMethodCall(
     const flutter::MethodCall<flutter::EncodableValue>& call,
     std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result) {
   // As a view, the comparison with the constant inlines: no strlen, no call.
-  if (std::string_view(call.method_name()) != kGetDevicesCountMethod) {
-    result->NotImplemented();
+  const std::string_view method(call.method_name());
+  if (method != kGetDevicesCountMethod) {
+    if (method == kGetDevicesMethod) {
+      ReplyWithDeviceList(std::move(result));
+    } else {
+      result->NotImplemented();
+    }
     return;
   }
   try {
@@ -21,9 +27,7 @@ void SorvanePlugin::HandleMethodCall(
     if (GetRawInputDeviceList(nullptr, &device_count,
                               sizeof(RAWINPUTDEVICELIST)) ==
         static_cast<UINT>(-1)) {
-      const DWORD error_code = GetLastError();
-      result->Error(kDeviceListUnavailableError, kDeviceListUnavailableMessage,
-                    flutter::EncodableValue(static_cast<int32_t>(error_code)));
+      ReplyDeviceListUnavailable(*result, GetLastError());
       return;
     }
     result->Success(
@@ -33,6 +37,13 @@ void SorvanePlugin::HandleMethodCall(
     // and it still leaves no call unanswered.
     result->NotImplemented();
   }
+}
+
+// static
+void SorvanePlugin::ReplyDeviceListUnavailable(
+    flutter::MethodResult<flutter::EncodableValue>& result, DWORD error_code) {
+  result.Error(kDeviceListUnavailableError, kDeviceListUnavailableMessage,
+               flutter::EncodableValue(static_cast<int32_t>(error_code)));
 }
 
 }  // namespace sorvane

@@ -48,6 +48,16 @@ class SorvanePlugin : public flutter::Plugin {
       const flutter::MethodCall<flutter::EncodableValue>& call,
       std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result);
 
+  // Answers a get_devices request through `result`: the list of raw input
+  // devices, or the error of a list that cannot be read.
+  void ReplyWithDeviceList(
+      std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result);
+
+  // Replies through `result` that Windows could not list the raw input
+  // devices, giving its `error_code`.
+  static void ReplyDeviceListUnavailable(
+      flutter::MethodResult<flutter::EncodableValue>& result, DWORD error_code);
+
   // Called for each message of the top-level window. Registers for device
   // notifications on the first WM_ACTIVATE and forwards device arrivals and
   // removals. Returns no result, so the message goes on to later handlers.

@@ -1,6 +1,8 @@
 // Out of memory, a device change's event is lost and nothing else: not the
-// notification before it, not the listener, not a byte of memory.
+// notification before it, not the listener, not a byte of memory; and a
+// device-list request is still answered once, with the empty reply.
 #include <gtest/gtest.h>
+#include <user32_simulation.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <dbt.h>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,85 @@ TEST(DeviceIdentityAllocationFailureTest,
     // The sweep reached the event.
     EXPECT_TRUE(event_lost_alone);
   }
+}
+
+// Attaches three devices whose names need memory of their own.
+void AttachThreeDevices() {
+  std::vector<user32_simulation::RawInputDevice> devices;
+  for (DWORD type : {RIM_TYPEMOUSE, RIM_TYPEKEYBOARD, RIM_TYPEHID}) {
+    user32_simulation::RawInputDevice device;
+    device.handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(type) + 1);
+    device.name =
+        uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})";
+    device.info.cbSize = sizeof(device.info);
+    device.info.dwType = type;
+    devices.push_back(device);
+  }
+  user32_simulation::SetAttachedRawInputDevices(std::move(devices));
+}
+
+// Delivers a device-list request to a newly registered plugin, with the
+// `allocation`-th allocation of the delivery and all after it failing.
+// Returns the reply, or nullopt when none came or std::bad_alloc left the
+// delivery; `allocations` receives the number of allocations asked for and
+// `asked_windows` whether the plugin asked Windows for the list.
+std::optional<Bytes> RequestListWithFailingAllocation(size_t allocation,
+                                                      size_t* allocations,
+                                                      bool* asked_windows) {
+  engine_host::EngineHost host;
+  FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
+  SorvanePluginRegisterWithRegistrar(registrar);
+  const Bytes request = EncodeCall("get_devices", nullptr);
+  const size_t lists_before =
+      user32_simulation::GetRawInputDeviceListCallCount();
+  std::optional<Bytes> reply;
+  {
+    AllocationFailure failure(allocation);
+    try {
+      reply = host.DeliverMessage(registrar, kChannel, request);
+    } catch (const std::bad_alloc&) {
+      reply.reset();
+    }
+    *allocations = failure.allocations();
+  }
+  *asked_windows =
+      user32_simulation::GetRawInputDeviceListCallCount() > lists_before;
+  return reply;
+}
+
+TEST(DeviceIdentityAllocationFailureTest,
+     ADeviceListRequestIsAnsweredAtEveryAllocation) {
+  AttachThreeDevices();
+  // With memory to spare; this also warms up the library's one-time state,
+  // so that it does not count as a leak.
+  size_t allocations = 0;
+  bool asked_windows = false;
+  const std::optional<Bytes> spared =
+      RequestListWithFailingAllocation(SIZE_MAX, &allocations, &asked_windows);
+  ASSERT_TRUE(spared.has_value());
+  ASSERT_EQ(spared->at(0), 0x00) << "not a success envelope";
+  // The last allocation is the engine's copy of the reply, which a real
+  // engine makes without throwing into the plugin.
+  ASSERT_GT(allocations, 1u);
+  bool reply_failed = false;
+  for (size_t allocation = 1; allocation < allocations; ++allocation) {
+    SCOPED_TRACE(allocation);
+    const long live_before = LiveAllocations();
+    size_t unused = 0;
+    const std::optional<Bytes> reply =
+        RequestListWithFailingAllocation(allocation, &unused, &asked_windows);
+    // Once the plugin has asked Windows, the reply is the plugin's to give;
+    // before, the client wrapper had not handed it the request yet.
+    if (asked_windows) {
+      EXPECT_EQ(reply, Bytes{})
+          << "the plugin got the request, so it answers it";
+      reply_failed = true;
+    }
+    EXPECT_EQ(LiveAllocations(), live_before);
+  }
+  // The sweep reached the plugin's reply.
+  EXPECT_TRUE(reply_failed);
+  user32_simulation::Reset();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-#ifndef SRC_VALUE_HOLDING_H_
-#define SRC_VALUE_HOLDING_H_
+#ifndef SRC_ENCODABLE_VALUES_H_
+#define SRC_ENCODABLE_VALUES_H_
 
 #include <flutter/encodable_value.h>
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace sorvane {
@@ -16,6 +18,12 @@ flutter::EncodableValue ValueHolding(T value) {
   return holding;
 }
 
+// Returns `integer` as a 32-bit integer value, or null when there is none.
+inline flutter::EncodableValue IntegerOrNull(std::optional<int32_t> integer) {
+  return integer ? flutter::EncodableValue(*integer)
+                 : flutter::EncodableValue();
+}
+
 }  // namespace sorvane
 
-#endif  // SRC_VALUE_HOLDING_H_
+#endif  // SRC_ENCODABLE_VALUES_H_
