@@ -72,6 +72,22 @@ void DartApplication::ShowDevices() {
           ? "Raw input devices: " + std::to_string(count->LongValue())
           : "Raw input devices: unknown, get_devices_count answered " +
                 DescribeFailure(count_reply));
+
+  const std::optional<Bytes> devices_reply = host_.CallMethod(kGetDevices);
+  const std::optional<EncodableValue> devices =
+      devices_reply.has_value() ? SuccessValue(*devices_reply) : std::nullopt;
+  const auto* list = devices.has_value()
+                         ? std::get_if<flutter::EncodableList>(&*devices)
+                         : nullptr;
+  std::vector<std::string> rows;
+  if (list == nullptr) {
+    rows.push_back("get_devices answered " + DescribeFailure(devices_reply));
+  } else {
+    for (const EncodableValue& device : *list) {
+      rows.push_back(DeviceRow(device));
+    }
+  }
+  window_.ShowDevices(rows);
 }
 
 }  // namespace sorvane_demo

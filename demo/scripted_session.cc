@@ -8,19 +8,19 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "dart_names.h"
 #include "device_events.h"
+#include "device_list_problem.h"
 #include "guid_text.h"
+#include "simulated_devices.h"
 #include "success_value.h"
 
 namespace sorvane_demo {
 
 namespace {
 
-using flutter::EncodableList;
 using flutter::EncodableMap;
 using flutter::EncodableValue;
 
@@ -80,6 +80,17 @@ bool Check(std::ostream& out, const std::string& what,
   PrintLine(out, "DIFFERS",
             what + ": expected " + HexMessages(expected) + ", got " +
                 HexMessages(actual));
+  return false;
+}
+
+// Prints whether `problem` is empty, which `what` names, and returns it.
+bool CheckNoProblem(std::ostream& out, const std::string& what,
+                    const std::string& problem) {
+  if (problem.empty()) {
+    PrintLine(out, "ok", what);
+    return true;
+  }
+  PrintLine(out, "DIFFERS", what + ": " + problem);
   return false;
 }
 
@@ -151,6 +162,21 @@ bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
                 ", as GetRawInputDeviceList reports in this process",
             {{kMethodChannel, CountReply(device_count)}},
             Received(kMethodChannel, host.CallMethod(kGetDevicesCount)));
+
+  const std::optional<Bytes> device_list = host.CallMethod(kGetDevices);
+  all_held &=
+      device_source == DeviceSource::kSimulated
+          ? Check(out,
+                  "the device list reply lists the simulated keyboard, mouse "
+                  "and game pad, in order, with their names, ids and usages",
+                  {{kMethodChannel, SimulatedDeviceListReply()}},
+                  Received(kMethodChannel, device_list))
+          : CheckNoProblem(out,
+                           "the device list reply is a success with " +
+                               std::to_string(device_count) +
+                               " devices, as many as the count, each a map "
+                               "of its type, name, ids and usages",
+                           DeviceListProblem(device_list, device_count));
 
   all_held &= Check(
       out,

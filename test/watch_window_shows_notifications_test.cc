@@ -171,7 +171,24 @@ TEST_F(WatchWindowTest, ShowsTheTestDevicesArrivalAndRemoval) {
   EXPECT_EQ(Occurrences(log_.str(), "dart -> plugin    get_devices_count()"),
             3u)
       << log_.str();
+  EXPECT_EQ(Occurrences(log_.str(), "dart -> plugin    get_devices()"), 3u)
+      << log_.str();
   EXPECT_THAT(LabelTexts(window()), Contains(CountLine()));
+}
+
+TEST_F(WatchWindowTest, ListsTheDevicesThatWindowsCounts) {
+  UINT count = 0;
+  GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST));
+  const std::vector<std::string> rows = ListLines(DeviceList(window()));
+  EXPECT_EQ(rows.size(), count) << log_.str();
+  // Type, vendor:product in hex ("----" where the name carries none), name;
+  // in the simple regular expressions of GoogleTest on Windows.
+  for (const std::string& row : rows) {
+    EXPECT_THAT(row,
+                AllOf(AnyOf(StartsWith("mouse  "), StartsWith("keyboard  "),
+                            StartsWith("hid  ")),
+                      MatchesRegex(R"(\w+  \S\S\S\S+:\S\S\S\S+  \\\\\?\\.+)")));
+  }
 }
 
 TEST_F(WatchWindowTest, KeepsTheLatestChangesNewestFirst) {
