@@ -12,10 +12,10 @@ constexpr int kMargin = 12;
 // The height of a line of text, in pixels.
 constexpr int kLineHeight = 20;
 // The lines the device list shows without scrolling.
-constexpr int kDeviceListLines = 4;
+constexpr int kDeviceListLines = 3;
 // The size of the top-level window, in pixels.
-constexpr int kWindowWidth = 1000;
-constexpr int kWindowHeight = 400;
+constexpr int kWindowWidth = 1080;
+constexpr int kWindowHeight = 300;
 
 // Returns `text`, UTF-8, as UTF-16.
 std::wstring WideFromUtf8(const std::string& text) {
