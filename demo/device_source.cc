@@ -96,8 +96,8 @@ std::string DescribeCountedDevices(DeviceSource source) {
 std::string HowToChangeDevices(DeviceSource source) {
   if (source == DeviceSource::kWineTestDevice) {
     return "In a second terminal, plug the test device in and out, and watch "
-           "device_added(5) and device_removed(5) appear here and in the "
-           "window:\n"
+           "each change appear here, as a notification and an event, and in "
+           "the window:\n"
            "    scripts/test_device.sh plug\n"
            "    scripts/test_device.sh unplug";
   }

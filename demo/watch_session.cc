@@ -42,9 +42,9 @@ std::string HowToSeeTheWindow() {
          display +
          ", which no screen shows. To see it, run this from a terminal of "
          "your desktop, where DISPLAY is set. To take a picture of it "
-         "meanwhile:\n    XAUTHORITY=" +
+         "meanwhile (xwd is in Debian's x11-apps):\n    XAUTHORITY=" +
          (authority == nullptr ? "" : authority) + " xwd -display " + display +
-         " -root -out window.xwd\n";
+         " -name \"" + WatchWindow::kTitle + "\" -out window.xwd\n";
 }
 
 }  // namespace

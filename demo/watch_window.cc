@@ -45,7 +45,7 @@ HWND CreateControl(HWND parent, const wchar_t* class_name, DWORD style,
 WatchWindow::WatchWindow(DemoHost& host, const std::string& counted_devices)
     : host_(host), registrar_(host.engine().CreateRegistrar()) {
   HWND window = host.engine().window();
-  SetWindowTextW(window, L"sorvane_demo --watch");
+  SetWindowTextW(window, WideFromUtf8(kTitle).c_str());
   // Wide enough for an interface's class and name on one row, as an
   // application sizes its window for what it shows.
   SetWindowPos(window, nullptr, 0, 0, kWindowWidth, kWindowHeight,

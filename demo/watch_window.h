@@ -20,6 +20,9 @@ namespace sorvane_demo {
 // delegates by function. Windows only; runs on the window's thread.
 class WatchWindow {
  public:
+  // The window's title, which finds it on the display.
+  static constexpr char kTitle[] = "sorvane_demo --watch";
+
   // The most changes the list keeps.
   static constexpr int kMaxChanges = 50;
 
