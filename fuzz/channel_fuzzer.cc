@@ -1,9 +1,10 @@
 // Delivers any bytes on "sorvane" to a plugin registered through its
 // exported entry. The first byte sets what Windows reports: bit 7 makes the
 // device-list query fail with the error code in bits 0 to 6; otherwise those
-// bits are the number of attached devices. Every message must get exactly one
-// reply, before delivery returns, and that reply must be the empty one, the
-// count, or the error of a failed query; nothing else may cross the channel.
+// bits are the number of attached devices, HID devices the simulated user32
+// names itself. Every message must get exactly one reply, before delivery
+// returns, and that reply must be the empty one, the count, the device list,
+// or the error of a failed query; nothing else may cross the channel.
 
 #include <flutter/encodable_value.h>
 #include <flutter/standard_method_codec.h>
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -44,7 +46,29 @@ struct SimulatedUser32 {
   uint8_t value;
 };
 
-// Returns the one reply that a device-count request may get under `user32`.
+// Returns the one reply that a device-list request may get under `user32`
+// when the query succeeds.
+Bytes ListReply(const SimulatedUser32& user32) {
+  flutter::EncodableList devices;
+  for (int handle = 1; handle <= user32.value; ++handle) {
+    const std::string name = "\\\\?\\HID#SIMULATED#" + std::to_string(handle);
+    devices.push_back(flutter::EncodableValue(flutter::EncodableMap{
+        {flutter::EncodableValue("type"), flutter::EncodableValue("hid")},
+        {flutter::EncodableValue("name"),
+         flutter::EncodableValue(name.c_str())},
+        {flutter::EncodableValue("vendor_id"), flutter::EncodableValue(0)},
+        {flutter::EncodableValue("product_id"), flutter::EncodableValue(0)},
+        {flutter::EncodableValue("usage_page"), flutter::EncodableValue(0)},
+        {flutter::EncodableValue("usage"), flutter::EncodableValue(0)},
+    }));
+  }
+  const flutter::EncodableValue list(devices);
+  return *flutter::StandardMethodCodec::GetInstance().EncodeSuccessEnvelope(
+      &list);
+}
+
+// Returns the one reply that a device-count request may get under `user32`;
+// a device-list request gets the same when the query fails.
 Bytes CountReply(const SimulatedUser32& user32) {
   if (user32.query_fails) {
     const flutter::EncodableValue error_code(
@@ -76,12 +100,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(plugin.host.sent_messages(plugin.registrar).empty(),
         "a message to the Dart side besides the reply");
   const size_t queries = user32_simulation::GetRawInputDeviceListCallCount();
+  const size_t info_queries =
+      user32_simulation::GetRawInputDeviceInfoCallCount();
   if (reply->empty()) {
-    Check(queries == 0,
-          "Windows asked for the count of a request not answered with it");
-  } else {
-    Check(*reply == CountReply(user32), "a reply of an unexpected shape");
+    Check(queries == 0 && info_queries == 0,
+          "Windows asked for the devices of a request not answered with them");
+  } else if (*reply == CountReply(user32)) {
     Check(queries == 1, "Windows not asked exactly once for the count");
+    Check(info_queries == 0, "Windows asked for device infos of a count");
+  } else {
+    Check(*reply == ListReply(user32), "a reply of an unexpected shape");
+    // Counted, then fetched unless there is nothing to fetch; a name and an
+    // info for each device.
+    Check(queries == (user32.value == 0 ? 1u : 2u),
+          "Windows not asked once for the list's count and once for the list");
+    Check(info_queries == 2u * user32.value,
+          "Windows not asked for each device's name and info once");
   }
   return 0;
 }

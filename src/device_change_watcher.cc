@@ -12,6 +12,14 @@
 
 namespace sorvane {
 
+// How a WM_DEVICECHANGE event is forwarded; one of the two constants below.
+struct ForwardedChange {
+  // The method invoked on "sorvane".
+  const char* method;
+  // The value of kChangeKey in the event.
+  const char* change;
+};
+
 namespace {
 
 // Asks Windows to tell `window` of the arrival and removal of device
@@ -27,13 +35,6 @@ void RegisterForDeviceInterfaceNotifications(HWND window) {
       window, &filter,
       DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
 }
-
-// How a WM_DEVICECHANGE event is forwarded: the method invoked on "sorvane"
-// and the change that its event names.
-struct ForwardedChange {
-  const char* method;
-  const char* change;
-};
 
 // Forwards a device arrival.
 constexpr ForwardedChange kArrival = {kDeviceAddedMethod, kAddedChange};
@@ -75,11 +76,7 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
       const ForwardedChange* forwarded = ForwardedChangeOf(wparam);
       const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
       if (forwarded != nullptr && header != nullptr) {
-        SendDeviceChange(forwarded->method, header->dbch_devicetype);
-        // With nobody listening, nothing more of the broadcast is read.
-        if (device_changes_sink) {
-          SendDeviceChangeEvent(forwarded->change, *header);
-        }
+        SendDeviceChange(*forwarded, *header);
       }
       break;
     }
@@ -87,12 +84,18 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
   return result;
 }
 
-void SorvanePlugin::SendDeviceChange(const char* method, DWORD device_type) {
+void SorvanePlugin::SendDeviceChange(const ForwardedChange& forwarded,
+                                     const DEV_BROADCAST_HDR& header) {
   try {
-    channel->InvokeMethod(method, std::make_unique<flutter::EncodableValue>(
-                                      static_cast<int32_t>(device_type)));
+    channel->InvokeMethod(forwarded.method,
+                          std::make_unique<flutter::EncodableValue>(
+                              static_cast<int32_t>(header.dbch_devicetype)));
   } catch (const std::bad_alloc&) {
     // Lost like a notification the engine could not deliver.
+  }
+  // With nobody listening, nothing more of the broadcast is read.
+  if (device_changes_sink) {
+    SendDeviceChangeEvent(forwarded.change, header);
   }
 }
 

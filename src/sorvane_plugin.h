@@ -18,6 +18,9 @@
 
 namespace sorvane {
 
+// How a device change is forwarded: its method and its event's change.
+struct ForwardedChange;
+
 // The plugin of one engine: it answers device-count and device-list requests
 // on its channel and forwards the device changes its top-level window is told
 // of, on its channel and, while the Dart side listens, as events.
@@ -64,8 +67,12 @@ class SorvanePlugin : public flutter::Plugin {
   std::optional<LRESULT> HandleWindowProc(HWND window, UINT message,
                                           WPARAM wparam, LPARAM lparam);
 
-  // Invokes `method` on the Dart side with `device_type`, asking no reply.
-  void SendDeviceChange(const char* method, DWORD device_type);
+  // Invokes the method of `forwarded` on the Dart side with the device type
+  // of the broadcast at `header`, asking no reply; then, while the Dart side
+  // listens, sends the broadcast's event. Here rather than in
+  // HandleWindowProc, so that no message that is dismissed pays for it.
+  void SendDeviceChange(const ForwardedChange& forwarded,
+                        const DEV_BROADCAST_HDR& header);
 
   // Sends the event of the broadcast at `header` with `change` into the sink,
   // which must be set. Out of memory, the event is lost and nothing else.

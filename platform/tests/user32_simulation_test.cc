@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
+// Returns the handle with the value `handle_value`.
+HANDLE Handle(uintptr_t handle_value) {
+  return reinterpret_cast<HANDLE>(handle_value);
+}
+
 // Returns the device `handle_value` of `type`, named `name`, with `info`'s
 // union part.
 user32_simulation::RawInputDevice Device(uintptr_t handle_value, DWORD type,
@@ -108,7 +113,7 @@ user32_simulation::RawInputDevice Device(uintptr_t handle_value, DWORD type,
                                          RID_DEVICE_INFO info) {
   info.cbSize = sizeof(RID_DEVICE_INFO);
   info.dwType = type;
-  return {reinterpret_cast<HANDLE>(handle_value), name, info};
+  return {Handle(handle_value), name, info};
 }
 
 // A mouse, a keyboard and a HID device, in this order.
@@ -147,11 +152,6 @@ std::vector<std::pair<HANDLE, DWORD>> ListedDevices() {
     listed.emplace_back(entry.hDevice, entry.dwType);
   }
   return listed;
-}
-
-// Returns the handle with the value `handle_value`.
-HANDLE Handle(uintptr_t handle_value) {
-  return reinterpret_cast<HANDLE>(handle_value);
 }
 
 TEST_F(User32SimulationTest, ListsTheAttachedDevicesInOrder) {

@@ -118,6 +118,7 @@ class EventChannel {
           std::unique_ptr<std::vector<uint8_t>> envelope;
           if (call->method_name() == "listen") {
             if (stream->listening) {
+              stream->listening = false;
               std::unique_ptr<StreamHandlerError<T>> error =
                   stream->handler->OnCancel(nullptr);
               if (error) {
@@ -126,13 +127,13 @@ class EventChannel {
                           << std::endl;
               }
             }
+            auto sink =
+                std::make_unique<ChannelEventSink>(messenger, name, codec);
             // Listening even when the handler refuses, so that the Dart
             // side's cancel still reaches the handler.
             stream->listening = true;
             std::unique_ptr<StreamHandlerError<T>> error =
-                stream->handler->OnListen(
-                    call->arguments(),
-                    std::make_unique<ChannelEventSink>(messenger, name, codec));
+                stream->handler->OnListen(call->arguments(), std::move(sink));
             envelope = EnvelopeOf(*codec, error.get());
           } else if (call->method_name() == "cancel") {
             if (stream->listening) {

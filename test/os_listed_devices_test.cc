@@ -1,0 +1,105 @@
+// Windows itself lists the raw input devices that the plugin describes: under
+// Wine, its virtual mouse and keyboard.
+#include <flutter/encodable_value.h>
+#include <flutter/standard_message_codec.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "encodable_value_printer.h"
+#include "registered_plugin.h"
+
+namespace sorvane {
+namespace {
+
+// How long a new Wine prefix may take to list its devices.
+constexpr ULONGLONG kDevicesTimeoutMilliseconds = 30000;
+
+// The vendor id of Wine's virtual devices.
+constexpr int32_t kWineVendorId = 0x845E;
+
+// "get_devices" without arguments, as the Dart side sends it.
+const Bytes kListRequest = EncodeCall("get_devices", nullptr);
+
+// Returns the value of the success envelope `reply`, or null.
+flutter::EncodableValue SuccessValue(const Bytes& reply) {
+  if (reply.empty() || reply[0] != 0x00) {
+    return flutter::EncodableValue();
+  }
+  std::unique_ptr<flutter::EncodableValue> value =
+      flutter::StandardMessageCodec::GetInstance().DecodeMessage(
+          reply.data() + 1, reply.size() - 1);
+  return value ? std::move(*value) : flutter::EncodableValue();
+}
+
+// Returns the names of the raw input devices, as Windows gives them to a
+// program that asks it directly, in UTF-8.
+std::vector<std::string> NamesWindowsLists() {
+  UINT count = 0;
+  GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST));
+  std::vector<RAWINPUTDEVICELIST> list(count);
+  if (count == 0 ||
+      GetRawInputDeviceList(list.data(), &count, sizeof(RAWINPUTDEVICELIST)) !=
+          list.size()) {
+    return {};
+  }
+  std::vector<std::string> names;
+  for (const RAWINPUTDEVICELIST& entry : list) {
+    UINT length = 0;
+    GetRawInputDeviceInfoW(entry.hDevice, RIDI_DEVICENAME, nullptr, &length);
+    std::wstring name(length, L'\0');
+    GetRawInputDeviceInfoW(entry.hDevice, RIDI_DEVICENAME, name.data(),
+                           &length);
+    name.resize(name.find(L'\0') == std::wstring::npos ? name.size()
+                                                       : name.find(L'\0'));
+    const int size = WideCharToMultiByte(CP_UTF8, 0, name.data(),
+                                         static_cast<int>(name.size()), nullptr,
+                                         0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
+                        utf8.data(), size, nullptr, nullptr);
+    names.push_back(utf8);
+  }
+  return names;
+}
+
+using OsListedDevicesTest = RegisteredPluginTest;
+
+TEST_F(OsListedDevicesTest, ListsWindowsDevicesWithTheirNamesAndVendor) {
+  // A new prefix lists no device for its first seconds.
+  const ULONGLONG deadline = GetTickCount64() + kDevicesTimeoutMilliseconds;
+  int32_t count = 0;
+  for (;;) {
+    const flutter::EncodableValue reply = SuccessValue(Call(kCountRequest));
+    const auto* counted = std::get_if<int32_t>(&reply);
+    ASSERT_NE(counted, nullptr) << "the count request failed";
+    count = *counted;
+    if (count > 0 || GetTickCount64() >= deadline) {
+      break;
+    }
+    Sleep(100);
+  }
+  ASSERT_GT(count, 0) << "Windows listed no raw input device in time";
+
+  const flutter::EncodableValue listed = SuccessValue(Call(kListRequest));
+  const auto* devices = std::get_if<flutter::EncodableList>(&listed);
+  ASSERT_NE(devices, nullptr) << testing::PrintToString(listed);
+  EXPECT_EQ(devices->size(), static_cast<size_t>(count));
+  std::vector<std::string> names;
+  for (const flutter::EncodableValue& device : *devices) {
+    SCOPED_TRACE(testing::PrintToString(device));
+    const auto& map = std::get<flutter::EncodableMap>(device);
+    names.push_back(
+        std::get<std::string>(map.at(flutter::EncodableValue("name"))));
+    EXPECT_EQ(map.at(flutter::EncodableValue("vendor_id")),
+              flutter::EncodableValue(kWineVendorId));
+  }
+  EXPECT_EQ(names, NamesWindowsLists());
+}
+
+}  // namespace
+}  // namespace sorvane
