@@ -176,11 +176,14 @@ TEST_F(WatchWindowTest, ShowsTheTestDevicesArrivalAndRemoval) {
   EXPECT_THAT(LabelTexts(window()), Contains(CountLine()));
 }
 
-TEST_F(WatchWindowTest, ListsTheDevicesThatWindowsCounts) {
-  UINT count = 0;
-  GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST));
+TEST_F(WatchWindowTest, ListsTheDevicesItCounts) {
   const std::vector<std::string> rows = ListLines(DeviceList(window()));
-  EXPECT_EQ(rows.size(), count) << log_.str();
+  // Against the count the window shows, asked right before the list: a count
+  // asked now could already hold a new prefix's devices, which Wine lists
+  // only after some seconds.
+  EXPECT_THAT(LabelTexts(window()),
+              Contains("Raw input devices: " + std::to_string(rows.size())))
+      << log_.str();
   // Type, vendor:product in hex ("----" where the name carries none), name;
   // in the simple regular expressions of GoogleTest on Windows.
   for (const std::string& row : rows) {
