@@ -18,15 +18,17 @@ constexpr char kDescription[] =
 Does with the sorvane plugin what a Flutter Windows application does: loads
 the plugin library at run time, looks up its export
 SorvanePluginRegisterWithRegistrar and calls it with a registrar of a
-stand-in engine. Prints every message on the channel "sorvane", decoded with
-the standard method codec and in hex, and the messages the window gets.
+stand-in engine. Prints every message on the channels "sorvane" and
+"sorvane/device_changes", decoded with the standard method codec and in hex,
+and the messages the window gets.
 
 Without --interactive or --watch it runs a short scripted session: a device
-count request, the window's first activation (the plugin registers for device
-notifications), a device arrival and a removal of device type 5, an unknown
-method, and teardown. Under Wine the arrival and the removal come from the
-test device, which Windows announces; elsewhere the demo sends them. It checks
-every reply and notification against the channel contract and says what
+count request, a device list request, the window's first activation (the
+plugin registers for device notifications), listening to the device changes,
+a device interface's arrival and removal, cancelling, an unknown method, and
+teardown. Under Wine the arrival and the removal come from the test device,
+which Windows announces; elsewhere the demo sends them. It checks every
+reply, notification and event against the channel contract and says what
 differed.
 
 Options:
@@ -39,11 +41,11 @@ Options:
 // The help text after the interactive commands.
 constexpr char kWatchAndExitStatus[] =
     R"(  --watch        Windows only: show the window as an application would,
-                 with the device count and the latest notifications, and run
-                 its message loop, printing the plugin's notifications as
-                 Windows announces devices (plug in a USB mouse; under Wine,
-                 run scripts/test_device.sh plug), until Ctrl+C or until the
-                 window is closed
+                 with the device count, the devices and the latest device
+                 changes, and run its message loop, printing what the plugin
+                 sends as Windows announces devices (plug in a USB mouse;
+                 under Wine, run scripts/test_device.sh plug), until Ctrl+C
+                 or until the window is closed
   --help         print this text
 
 Exit status: 0 when the session ran and every reply was as the contract says;

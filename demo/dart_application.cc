@@ -1,48 +1,23 @@
 #include "dart_application.h"
 
 #include <flutter/encodable_value.h>
-#include <flutter/method_result.h>
-#include <flutter/standard_method_codec.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include "dart_names.h"
+#include "device_rows.h"
+#include "success_value.h"
 
 namespace sorvane_demo {
 
 namespace {
 
 using flutter::EncodableValue;
-
-// Keeps the integer of a success reply, as Dart's `as int` reads it.
-class CountResult : public flutter::MethodResult<EncodableValue> {
- public:
-  // Returns the count the reply carried, or nullopt when it carried none.
-  const std::optional<int64_t>& count() const { return count_; }
-
- protected:
-  // Called with a success reply; keeps its value when it is an integer.
-  void SuccessInternal(const EncodableValue* result) override {
-    if (result != nullptr && (std::holds_alternative<int32_t>(*result) ||
-                              std::holds_alternative<int64_t>(*result))) {
-      count_ = result->LongValue();
-    }
-  }
-
-  // Called with an error reply, which carries no count.
-  void ErrorInternal(const std::string& /*code*/,
-                     const std::string& /*message*/,
-                     const EncodableValue* /*details*/) override {}
-
-  // Called with the not-implemented reply, which carries no count.
-  void NotImplementedInternal() override {}
-
- private:
-  // The count of the reply, once a success reply with an integer came.
-  std::optional<int64_t> count_;
-};
 
 // Returns the local time of day, e.g. "23:41:07".
 std::string TimeOfDay() {
@@ -54,31 +29,65 @@ std::string TimeOfDay() {
   return text;
 }
 
+// Returns what a reply said in place of the value asked for.
+std::string DescribeFailure(const std::optional<Bytes>& reply) {
+  return reply.has_value() ? DescribeReply(*reply) : "nothing";
+}
+
 }  // namespace
 
 DartApplication::DartApplication(DemoHost& host, WatchWindow& window)
     : host_(host), window_(window) {}
 
-void DartApplication::Start() { ShowDeviceCount(); }
-
-void DartApplication::OnPluginMessage(const Bytes& message) {
-  window_.AddNotification(TimeOfDay() + "  " + DescribeMethodCall(message));
-  ShowDeviceCount();
+DartApplication::~DartApplication() {
+  if (listening_) {
+    host_.CallMethodOn(kDeviceChangesChannel, kCancel);
+  }
 }
 
-void DartApplication::ShowDeviceCount() {
-  const std::optional<Bytes> reply = host_.CallMethod("get_devices_count");
-  CountResult result;
-  if (reply.has_value()) {
-    flutter::StandardMethodCodec::GetInstance()
-        .DecodeAndProcessResponseEnvelope(reply->data(), reply->size(),
-                                          &result);
+void DartApplication::Start() {
+  listening_ = true;
+  host_.CallMethodOn(kDeviceChangesChannel, kListen);
+  ShowDevices();
+}
+
+void DartApplication::OnPluginMessage(const PluginMessage& message) {
+  if (message.channel == kMethodChannel) {
+    ShowDevices();
+    return;
   }
+  const std::optional<EncodableValue> event = SuccessValue(message.bytes);
+  window_.AddChange(
+      TimeOfDay() + "  " +
+      (event.has_value() ? ChangeRow(*event) : DescribeEvent(message.bytes)));
+}
+
+void DartApplication::ShowDevices() {
+  const std::optional<Bytes> count_reply = host_.CallMethod(kGetDevicesCount);
+  const std::optional<EncodableValue> count =
+      count_reply.has_value() ? SuccessValue(*count_reply) : std::nullopt;
   window_.ShowDeviceCount(
-      result.count().has_value()
-          ? "Raw input devices: " + std::to_string(*result.count())
+      count.has_value() && (std::holds_alternative<int32_t>(*count) ||
+                            std::holds_alternative<int64_t>(*count))
+          ? "Raw input devices: " + std::to_string(count->LongValue())
           : "Raw input devices: unknown, get_devices_count answered " +
-                (reply.has_value() ? DescribeReply(*reply) : "nothing"));
+                DescribeFailure(count_reply));
+
+  const std::optional<Bytes> devices_reply = host_.CallMethod(kGetDevices);
+  const std::optional<EncodableValue> devices =
+      devices_reply.has_value() ? SuccessValue(*devices_reply) : std::nullopt;
+  const auto* list = devices.has_value()
+                         ? std::get_if<flutter::EncodableList>(&*devices)
+                         : nullptr;
+  std::vector<std::string> rows;
+  if (list == nullptr) {
+    rows.push_back("get_devices answered " + DescribeFailure(devices_reply));
+  } else {
+    for (const EncodableValue& device : *list) {
+      rows.push_back(DeviceRow(device));
+    }
+  }
+  window_.ShowDevices(rows);
 }
 
 }  // namespace sorvane_demo

@@ -6,15 +6,11 @@
 #include <flutter/standard_method_codec.h>
 
 #include <memory>
+#include <utility>
+
+#include "dart_names.h"
 
 namespace sorvane_demo {
-
-namespace {
-
-// The channel, as the Dart side opens it.
-constexpr char kChannelName[] = "sorvane";
-
-}  // namespace
 
 DemoHost::DemoHost(RegisterWithRegistrarFunction register_with_registrar,
                    std::ostream& out)
@@ -23,12 +19,21 @@ DemoHost::DemoHost(RegisterWithRegistrarFunction register_with_registrar,
 }
 
 std::optional<Bytes> DemoHost::CallMethod(const std::string& method) {
+  return CallMethodOn(kMethodChannel, method);
+}
+
+std::optional<Bytes> DemoHost::CallMethodOn(const std::string& channel,
+                                            const std::string& method) {
   const Bytes call =
       *flutter::StandardMethodCodec::GetInstance().EncodeMethodCall(
           flutter::MethodCall<flutter::EncodableValue>(method, nullptr));
-  PrintChannelMessage(out_, kDartToPlugin, DescribeMethodCall(call), call);
+  PrintChannelMessage(out_, kDartToPlugin,
+                      channel == kMethodChannel
+                          ? DescribeMethodCall(call)
+                          : DescribeMethodCall(call) + " on " + channel,
+                      call);
   std::optional<Bytes> reply =
-      engine_.DeliverMessage(registrar_, kChannelName, call);
+      engine_.DeliverMessage(registrar_, channel, call);
   if (reply.has_value()) {
     PrintChannelMessage(out_, kPluginToDart, DescribeReply(*reply), *reply);
   } else {
@@ -37,28 +42,36 @@ std::optional<Bytes> DemoHost::CallMethod(const std::string& method) {
   return reply;
 }
 
-std::vector<Bytes> DemoHost::SendWindowMessage(UINT message, WPARAM wparam,
-                                               LPARAM lparam) {
+std::vector<PluginMessage> DemoHost::SendWindowMessage(UINT message,
+                                                       WPARAM wparam,
+                                                       LPARAM lparam) {
   PrintWindowMessage(out_, message, wparam, lparam);
   engine_.SendWindowMessage(message, wparam, lparam);
   return TakeSentMessages();
 }
 
-std::vector<Bytes> DemoHost::ChangeDevice(WPARAM event, DWORD device_type) {
+std::vector<PluginMessage> DemoHost::ChangeDevice(WPARAM event,
+                                                  DWORD device_type) {
   DEV_BROADCAST_HDR header{};
   header.dbch_size = sizeof(header);
   header.dbch_devicetype = device_type;
-  return SendWindowMessage(WM_DEVICECHANGE, event,
-                           reinterpret_cast<LPARAM>(&header));
+  return AnnounceDevice(event, header);
 }
 
-std::vector<Bytes> DemoHost::TakeSentMessages() {
-  std::vector<Bytes> messages;
+std::vector<PluginMessage> DemoHost::AnnounceDevice(
+    WPARAM event, const DEV_BROADCAST_HDR& broadcast) {
+  return SendWindowMessage(WM_DEVICECHANGE, event,
+                           reinterpret_cast<LPARAM>(&broadcast));
+}
+
+std::vector<PluginMessage> DemoHost::TakeSentMessages() {
+  std::vector<PluginMessage> messages;
   for (const engine_host::SentMessage& sent :
        engine_.sent_messages(registrar_)) {
-    PrintChannelMessage(out_, kPluginToDart, DescribeMethodCall(sent.bytes),
-                        sent.bytes);
-    messages.push_back(sent.bytes);
+    PluginMessage message{sent.channel, sent.bytes};
+    PrintChannelMessage(out_, kPluginToDart, DescribeSent(message),
+                        message.bytes);
+    messages.push_back(std::move(message));
   }
   engine_.ClearSentMessages(registrar_);
   return messages;

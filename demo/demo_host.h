@@ -3,6 +3,8 @@
 
 #include <engine_host.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <dbt.h>
 
 #include <optional>
 #include <ostream>
@@ -28,23 +30,34 @@ class DemoHost {
   DemoHost(const DemoHost&) = delete;
   DemoHost& operator=(const DemoHost&) = delete;
 
-  // Calls `method` without arguments, as the Dart side does, and returns the
-  // reply, or nullopt when none came before the plugin's handler returned.
+  // Calls `method` on the method channel without arguments, as the Dart side
+  // does, and returns the reply, or nullopt when none came before the
+  // plugin's handler returned.
   std::optional<Bytes> CallMethod(const std::string& method);
+
+  // Calls `method` without arguments on `channel`, e.g. listen on an event
+  // channel, and returns the reply as CallMethod does.
+  std::optional<Bytes> CallMethodOn(const std::string& channel,
+                                    const std::string& method);
 
   // Sends `message` to the top-level window and returns what the plugin sent
   // to the Dart side meanwhile.
-  std::vector<Bytes> SendWindowMessage(UINT message, WPARAM wparam,
-                                       LPARAM lparam);
+  std::vector<PluginMessage> SendWindowMessage(UINT message, WPARAM wparam,
+                                               LPARAM lparam);
 
   // Sends WM_DEVICECHANGE with `event` and a DEV_BROADCAST_HDR of
   // `device_type`, as Windows announces a device, and returns what the plugin
   // sent to the Dart side meanwhile.
-  std::vector<Bytes> ChangeDevice(WPARAM event, DWORD device_type);
+  std::vector<PluginMessage> ChangeDevice(WPARAM event, DWORD device_type);
+
+  // Sends WM_DEVICECHANGE with `event` and `broadcast`, as Windows announces
+  // a device, and returns what the plugin sent to the Dart side meanwhile.
+  std::vector<PluginMessage> AnnounceDevice(WPARAM event,
+                                            const DEV_BROADCAST_HDR& broadcast);
 
   // Prints, forgets and returns the messages the plugin has sent to the Dart
   // side since the last call.
-  std::vector<Bytes> TakeSentMessages();
+  std::vector<PluginMessage> TakeSentMessages();
 
   // Destroys the plugin's registrar, as the engine does at shutdown, and with
   // it the plugin. Nothing else may be called afterwards.

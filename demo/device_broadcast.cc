@@ -49,7 +49,7 @@ std::string Utf8FromUtf16(const WCHAR* units, size_t length) {
 
 }  // namespace
 
-std::optional<std::string> DeviceInterfaceName(
+std::optional<DeviceInterface> ReadDeviceInterface(
     const DEV_BROADCAST_HDR* header) {
   constexpr size_t kNameOffset =
       offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
@@ -60,8 +60,10 @@ std::optional<std::string> DeviceInterfaceName(
   }
   const auto* interface_broadcast =
       reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header);
-  return Utf8FromUtf16(interface_broadcast->dbcc_name,
-                       (header->dbch_size - kNameOffset) / sizeof(WCHAR));
+  return DeviceInterface{
+      interface_broadcast->dbcc_classguid,
+      Utf8FromUtf16(interface_broadcast->dbcc_name,
+                    (header->dbch_size - kNameOffset) / sizeof(WCHAR))};
 }
 
 }  // namespace sorvane_demo

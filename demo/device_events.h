@@ -1,14 +1,31 @@
 #ifndef DEMO_DEVICE_EVENTS_H_
 #define DEMO_DEVICE_EVENTS_H_
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "demo_host.h"
+#include "device_broadcast.h"
 #include "device_source.h"
 
 namespace sorvane_demo {
+
+// What a device event made happen.
+struct DeviceChange {
+  // How the log names the event, e.g. "the arrival".
+  std::string description;
+  // The device interface announced to the window; nullopt when none was.
+  std::optional<DeviceInterface> announced;
+  // The vendor and product ids that the interface's name carries; nullopt
+  // when it carries none.
+  std::optional<int32_t> vendor_id;
+  std::optional<int32_t> product_id;
+  // What the plugin sent to Dart meanwhile, in order.
+  std::vector<PluginMessage> sent;
+};
 
 // Makes a device interface arrive and be removed for the scripted session,
 // after the window's first activation.
@@ -16,13 +33,11 @@ class DeviceEvents {
  public:
   virtual ~DeviceEvents() = default;
 
-  // Makes a device interface arrive. Returns what the plugin sent to Dart
-  // meanwhile and sets `description` to how the log names the arrival.
-  virtual std::vector<Bytes> Arrive(std::string* description) = 0;
+  // Makes a device interface arrive.
+  virtual DeviceChange Arrive() = 0;
 
-  // Removes the device interface. Returns what the plugin sent to Dart
-  // meanwhile and sets `description` to how the log names the removal.
-  virtual std::vector<Bytes> Remove(std::string* description) = 0;
+  // Removes the device interface.
+  virtual DeviceChange Remove() = 0;
 };
 
 // Returns the device events that `source` gives, on `host`, which must

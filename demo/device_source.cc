@@ -5,16 +5,15 @@
 #include <windows.h>
 #else
 #include <user32_simulation.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "simulated_devices.h"
 #endif
 
 namespace sorvane_demo {
-
-namespace {
-
-// As many as a machine with a keyboard, a mouse and one more HID device has.
-constexpr unsigned kSimulatedDeviceCount = 3;
-
-}  // namespace
 
 #ifdef _WIN32
 
@@ -36,37 +35,69 @@ DeviceSource SetUpDeviceSource() {
 #else
 
 DeviceSource SetUpDeviceSource() {
-  user32_simulation::SetAttachedRawInputDeviceCount(kSimulatedDeviceCount);
+  std::vector<user32_simulation::RawInputDevice> devices;
+  uintptr_t handle = 0;
+  for (const SimulatedDevice& device : SimulatedDevices()) {
+    user32_simulation::RawInputDevice attached;
+    attached.handle = reinterpret_cast<HANDLE>(++handle);
+    for (const char* unit = device.name; *unit != '\0'; ++unit) {
+      attached.name.push_back(static_cast<char16_t>(*unit));
+    }
+    attached.info.cbSize = sizeof(attached.info);
+    attached.info.dwType = device.raw_input_type;
+    if (device.raw_input_type == RIM_TYPEHID) {
+      attached.info.hid.dwVendorId = static_cast<DWORD>(device.vendor_id);
+      attached.info.hid.dwProductId = static_cast<DWORD>(device.product_id);
+      attached.info.hid.usUsagePage = static_cast<USHORT>(*device.usage_page);
+      attached.info.hid.usUsage = static_cast<USHORT>(*device.usage);
+    }
+    devices.push_back(std::move(attached));
+  }
+  user32_simulation::SetAttachedRawInputDevices(std::move(devices));
   return DeviceSource::kSimulated;
 }
 
 #endif
 
-std::string DescribeDeviceSource(DeviceSource source) {
+std::string DescribeDeviceSource(DeviceSource source, Mode mode) {
   switch (source) {
     case DeviceSource::kSimulated:
-      return "Not on Windows: a simulated user32 reports " +
-             std::to_string(kSimulatedDeviceCount) +
-             " raw input devices; the window and its device events are "
-             "simulated.";
+      return "Not on Windows: a simulated user32 reports a keyboard, a mouse "
+             "and a game pad as its raw input devices; the window and its "
+             "device events are simulated.";
     case DeviceSource::kWindows:
-      return "Windows: the device count and the device events of --watch are "
-             "this machine's; other device events, the scripted session's "
-             "too, are messages the demo sends to the window, as an unsigned "
-             "test driver cannot load here.";
+      return mode == Mode::kWatch
+                 ? "Windows: the device count and the device events are this "
+                   "machine's."
+                 : "Windows: the device count is this machine's; the device "
+                   "events are messages the demo sends to the window, as an "
+                   "unsigned test driver cannot load here.";
     case DeviceSource::kWineTestDevice:
-      return "Wine: the device count is Wine's; Windows itself announces the "
-             "test device's arrival and removal to the window; other device "
-             "events are messages the demo sends to the window.";
+      return mode == Mode::kInteractive
+                 ? "Wine: the device count is Wine's; the device events are "
+                   "messages the demo sends to the window."
+                 : "Wine: the device count is Wine's; Windows itself announces "
+                   "the test device's arrival and removal to the window.";
   }
   return "";
+}
+
+std::string DescribeCountedDevices(DeviceSource source) {
+  const std::string counted =
+      "It counts the raw input devices: keyboards, mice and other HID "
+      "devices.";
+  return source == DeviceSource::kWineTestDevice
+             ? counted +
+                   " The test device is none of them: plugging it in leaves "
+                   "the count as it is."
+             : counted;
 }
 
 std::string HowToChangeDevices(DeviceSource source) {
   if (source == DeviceSource::kWineTestDevice) {
     return "In a second terminal, plug the test device in and out, and watch "
-           "device_added(5) and device_removed(5) appear here and in the "
-           "window:\n"
+           "each change appear here, as a notification and an event, and in "
+           "the window:\n"
            "    scripts/test_device.sh plug\n"
            "    scripts/test_device.sh unplug";
   }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "command_line.h"
+
 namespace sorvane_demo {
 
 // Where the device count and the scripted session's device events come from.
@@ -22,8 +24,11 @@ enum class DeviceSource {
 DeviceSource SetUpDeviceSource();
 
 // Returns the line that says where the device count and the device events
-// come from.
-std::string DescribeDeviceSource(DeviceSource source);
+// of a session in `mode` come from.
+std::string DescribeDeviceSource(DeviceSource source, Mode mode);
+
+// Returns what the device count counts, and what it leaves out.
+std::string DescribeCountedDevices(DeviceSource source);
 
 // Returns what a person watching the window does to make devices arrive and
 // go.

@@ -92,7 +92,9 @@ int main(int argument_count, char** arguments) {
 
   const sorvane_demo::DeviceSource device_source =
       sorvane_demo::SetUpDeviceSource();
-  std::cout << sorvane_demo::DescribeDeviceSource(device_source) << "\n";
+  std::cout << sorvane_demo::DescribeDeviceSource(device_source,
+                                                  command_line->mode)
+            << "\n";
   const std::filesystem::path plugin_path =
       command_line->plugin_path.empty()
           ? sorvane_demo::PluginLibrary::DefaultPath()
@@ -113,8 +115,8 @@ int main(int argument_count, char** arguments) {
   }
 #ifdef _WIN32
   if (command_line->mode == Mode::kWatch) {
-    const bool interrupted = sorvane_demo::WatchSession(host).Run(
-        sorvane_demo::HowToChangeDevices(device_source));
+    const bool interrupted =
+        sorvane_demo::WatchSession(host, device_source).Run();
     host.DestroyRegistrar();
     if (device_source == sorvane_demo::DeviceSource::kWineTestDevice) {
       sorvane_demo::UnplugAfterWatching(std::cout);

@@ -13,7 +13,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "dart_names.h"
 #include "device_broadcast.h"
+#include "guid_text.h"
 
 namespace sorvane_demo {
 
@@ -41,6 +43,21 @@ std::string DescribeValue(const EncodableValue& value) {
           return number.str();
         } else if constexpr (std::is_same_v<Alternative, std::string>) {
           return "\"" + alternative + "\"";
+        } else if constexpr (std::is_same_v<Alternative,
+                                            flutter::EncodableList>) {
+          std::string text;
+          for (const EncodableValue& element : alternative) {
+            text += (text.empty() ? "" : ", ") + DescribeValue(element);
+          }
+          return "[" + text + "]";
+        } else if constexpr (std::is_same_v<Alternative,
+                                            flutter::EncodableMap>) {
+          std::string text;
+          for (const auto& [key, entry] : alternative) {
+            text += (text.empty() ? "" : ", ") + DescribeValue(key) + ": " +
+                    DescribeValue(entry);
+          }
+          return "{" + text + "}";
         } else {
           return "(a value of a kind the channel does not carry)";
         }
@@ -51,12 +68,17 @@ std::string DescribeValue(const EncodableValue& value) {
 // Writes the reply it is given as text.
 class ReplyDescription : public flutter::MethodResult<EncodableValue> {
  public:
+  // Names a success reply `success_word`.
+  explicit ReplyDescription(const char* success_word)
+      : success_word_(success_word) {}
+
   // Returns the text of the reply given so far.
   const std::string& text() const { return text_; }
 
  protected:
   void SuccessInternal(const EncodableValue* result) override {
-    text_ = result == nullptr ? "success" : "success " + DescribeValue(*result);
+    text_ = result == nullptr ? success_word_
+                              : success_word_ + " " + DescribeValue(*result);
   }
 
   void ErrorInternal(const std::string& code, const std::string& message,
@@ -68,8 +90,22 @@ class ReplyDescription : public flutter::MethodResult<EncodableValue> {
   void NotImplementedInternal() override { text_ = "not implemented"; }
 
  private:
+  // The word a success reply begins with.
+  const std::string success_word_;
+  // The text of the reply given so far.
   std::string text_;
 };
+
+// Returns an envelope's bytes decoded, a success named `success_word`.
+std::string DescribeEnvelope(const Bytes& envelope, const char* success_word) {
+  ReplyDescription description(success_word);
+  if (!flutter::StandardMethodCodec::GetInstance()
+           .DecodeAndProcessResponseEnvelope(envelope.data(), envelope.size(),
+                                             &description)) {
+    return "(not an envelope)";
+  }
+  return description.text();
+}
 
 // Returns the name of a WM_DEVICECHANGE event.
 std::string DescribeDeviceEvent(WPARAM event) {
@@ -105,13 +141,18 @@ std::string DescribeMethodCall(const Bytes& message) {
 }
 
 std::string DescribeReply(const Bytes& reply) {
-  ReplyDescription description;
-  if (!flutter::StandardMethodCodec::GetInstance()
-           .DecodeAndProcessResponseEnvelope(reply.data(), reply.size(),
-                                             &description)) {
-    return "(not a reply)";
-  }
-  return description.text();
+  return DescribeEnvelope(reply, "success");
+}
+
+std::string DescribeEvent(const Bytes& message) {
+  // An empty message ends the stream, as EventSink::EndOfStream sends it.
+  return message.empty() ? "end of stream" : DescribeEnvelope(message, "event");
+}
+
+std::string DescribeSent(const PluginMessage& message) {
+  return message.channel == kMethodChannel
+             ? DescribeMethodCall(message.bytes)
+             : DescribeEvent(message.bytes) + " on " + message.channel;
 }
 
 std::string HexBytes(const Bytes& bytes) {
@@ -155,11 +196,14 @@ void PrintWindowMessage(std::ostream& out, UINT message, WPARAM wparam,
     const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
     if ((wparam == DBT_DEVICEARRIVAL || wparam == DBT_DEVICEREMOVECOMPLETE) &&
         header != nullptr) {
-      const std::optional<std::string> name = DeviceInterfaceName(header);
-      description += name.has_value()
+      const std::optional<DeviceInterface> device_interface =
+          ReadDeviceInterface(header);
+      description += device_interface.has_value()
                          ? ", DEV_BROADCAST_DEVICEINTERFACE_W of type " +
                                std::to_string(header->dbch_devicetype) +
-                               ", name " + *name
+                               ", class " +
+                               GuidText(device_interface->class_guid) +
+                               ", name " + device_interface->name
                          : ", DEV_BROADCAST_HDR of type " +
                                std::to_string(header->dbch_devicetype);
     }

@@ -13,6 +13,19 @@ namespace sorvane_demo {
 // The bytes of one channel message.
 using Bytes = std::vector<uint8_t>;
 
+// One message that the plugin sent to the Dart side.
+struct PluginMessage {
+  // The channel it was sent on.
+  std::string channel;
+  // Its bytes.
+  Bytes bytes;
+
+  // Returns whether both are the same message on the same channel.
+  bool operator==(const PluginMessage& other) const {
+    return channel == other.channel && bytes == other.bytes;
+  }
+};
+
 // The label of calls from the Dart side.
 inline constexpr char kDartToPlugin[] = "dart -> plugin";
 // The label of replies and calls from the plugin.
@@ -24,6 +37,14 @@ std::string DescribeMethodCall(const Bytes& message);
 // Returns a reply's bytes decoded, e.g. "success 3" or "not implemented".
 std::string DescribeReply(const Bytes& reply);
 
+// Returns an event channel's message decoded, e.g. "event {"change":
+// "added", "device_type": 2}" or "end of stream".
+std::string DescribeEvent(const Bytes& message);
+
+// Returns what the plugin sent decoded: a method call, or an event on any
+// other channel than the method channel, which it names.
+std::string DescribeSent(const PluginMessage& message);
+
 // Returns the bytes in hex, e.g. "00 03 03 00 00 00", or "(no bytes)".
 std::string HexBytes(const Bytes& bytes);
 
@@ -34,7 +55,7 @@ void PrintChannelMessage(std::ostream& out, const char* direction,
 
 // Prints a message to the top-level window, decoded, e.g.
 // "WM_DEVICECHANGE DBT_DEVICEARRIVAL, DEV_BROADCAST_HDR of type 5", with the
-// name of the device interface when the broadcast carries one.
+// class and the name of the device interface when the broadcast carries one.
 void PrintWindowMessage(std::ostream& out, UINT message, WPARAM wparam,
                         LPARAM lparam);
 

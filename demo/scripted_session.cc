@@ -1,17 +1,28 @@
 #include "scripted_session.h"
 
+#include <flutter/encodable_value.h>
+#include <flutter/standard_method_codec.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dart_names.h"
 #include "device_events.h"
+#include "device_list_problem.h"
+#include "guid_text.h"
+#include "simulated_devices.h"
+#include "success_value.h"
 
 namespace sorvane_demo {
 
 namespace {
+
+using flutter::EncodableMap;
+using flutter::EncodableValue;
 
 // "device_added" with the device-type code 5, as the plugin must send it.
 const Bytes kDeviceInterfaceAdded = {
@@ -27,30 +38,41 @@ const Bytes kDeviceInterfaceRemoved = {
     'o',  'v',  'e', 'd', 0x03, 0x05, 0x00, 0x00, 0x00,  // 32-bit integer 5
 };
 
+// The success envelope without a value, which answers listen and cancel.
+const Bytes kSuccessWithoutValue = {0x00, 0x00};
+
+// dbch_devicetype of a device interface.
+constexpr int32_t kDeviceInterfaceType = 5;
+
 // A method the plugin does not know.
 constexpr char kUnknownMethod[] = "get_device_names";
 
-// Returns the messages in hex, "nothing" when there are none.
-std::string HexMessages(const std::vector<Bytes>& messages) {
+// Returns the messages in hex, each after its channel, "nothing" when there
+// are none.
+std::string HexMessages(const std::vector<PluginMessage>& messages) {
   if (messages.empty()) {
     return "nothing";
   }
   std::string hex;
-  for (const Bytes& message : messages) {
-    hex += (hex.empty() ? "" : " | ") + HexBytes(message);
+  for (const PluginMessage& message : messages) {
+    hex += (hex.empty() ? "" : " | ") + message.channel + ": " +
+           HexBytes(message.bytes);
   }
   return hex;
 }
 
-// Returns a reply as the list of what came: one message, or none.
-std::vector<Bytes> Received(const std::optional<Bytes>& reply) {
-  return reply.has_value() ? std::vector<Bytes>{*reply} : std::vector<Bytes>{};
+// Returns a reply on `channel` as the list of what came: one message, or
+// none.
+std::vector<PluginMessage> Received(const std::string& channel,
+                                    const std::optional<Bytes>& reply) {
+  return reply.has_value() ? std::vector<PluginMessage>{{channel, *reply}}
+                           : std::vector<PluginMessage>{};
 }
 
 // Prints whether `actual` is `expected`, which `what` names, and returns it.
 bool Check(std::ostream& out, const std::string& what,
-           const std::vector<Bytes>& expected,
-           const std::vector<Bytes>& actual) {
+           const std::vector<PluginMessage>& expected,
+           const std::vector<PluginMessage>& actual) {
   if (actual == expected) {
     PrintLine(out, "ok", what);
     return true;
@@ -61,6 +83,17 @@ bool Check(std::ostream& out, const std::string& what,
   return false;
 }
 
+// Prints whether `problem` is empty, which `what` names, and returns it.
+bool CheckNoProblem(std::ostream& out, const std::string& what,
+                    const std::string& problem) {
+  if (problem.empty()) {
+    PrintLine(out, "ok", what);
+    return true;
+  }
+  PrintLine(out, "DIFFERS", what + ": " + problem);
+  return false;
+}
+
 // Returns the success reply carrying `count` as a 32-bit integer.
 Bytes CountReply(UINT count) {
   Bytes reply = {0x00, 0x03};  // success, 32-bit integer
@@ -68,6 +101,44 @@ Bytes CountReply(UINT count) {
     reply.push_back(static_cast<uint8_t>(count >> shift));
   }
   return reply;
+}
+
+// Returns the event that `device_change`, `change` ("added" or "removed"),
+// makes the plugin send on the device changes' channel.
+PluginMessage DeviceChangeEvent(const char* change,
+                                const DeviceChange& device_change) {
+  EncodableMap event = {
+      {EncodableValue("change"), EncodableValue(change)},
+      {EncodableValue("device_type"), EncodableValue(kDeviceInterfaceType)},
+  };
+  if (device_change.announced.has_value()) {
+    const auto id = [](const std::optional<int32_t>& value) {
+      return value.has_value() ? EncodableValue(*value) : EncodableValue();
+    };
+    event[EncodableValue("class_guid")] =
+        EncodableValue(GuidText(device_change.announced->class_guid));
+    event[EncodableValue("name")] =
+        EncodableValue(device_change.announced->name);
+    event[EncodableValue("vendor_id")] = id(device_change.vendor_id);
+    event[EncodableValue("product_id")] = id(device_change.product_id);
+  }
+  const EncodableValue value(std::move(event));
+  return {kDeviceChangesChannel,
+          *flutter::StandardMethodCodec::GetInstance().EncodeSuccessEnvelope(
+              &value)};
+}
+
+// Checks that `device_change` was sent as `notification`, which `described`
+// names, and then as its event of `change`.
+bool CheckDeviceChange(std::ostream& out, const DeviceChange& device_change,
+                       const Bytes& notification, const char* described,
+                       const char* change) {
+  const PluginMessage event = DeviceChangeEvent(change, device_change);
+  return Check(out,
+               device_change.description + " is sent as " + described +
+                   ", then on " + kDeviceChangesChannel +
+                   " as the event of its class, name and ids",
+               {{kMethodChannel, notification}, event}, device_change.sent);
 }
 
 }  // namespace
@@ -89,8 +160,23 @@ bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
       Check(out,
             "the count reply is success " + std::to_string(device_count) +
                 ", as GetRawInputDeviceList reports in this process",
-            {CountReply(device_count)},
-            Received(host.CallMethod("get_devices_count")));
+            {{kMethodChannel, CountReply(device_count)}},
+            Received(kMethodChannel, host.CallMethod(kGetDevicesCount)));
+
+  const std::optional<Bytes> device_list = host.CallMethod(kGetDevices);
+  all_held &=
+      device_source == DeviceSource::kSimulated
+          ? Check(out,
+                  "the device list reply lists the simulated keyboard, mouse "
+                  "and game pad, in order, with their names, ids and usages",
+                  {{kMethodChannel, SimulatedDeviceListReply()}},
+                  Received(kMethodChannel, device_list))
+          : CheckNoProblem(out,
+                           "the device list reply is a success with " +
+                               std::to_string(device_count) +
+                               " devices, as many as the count, each a map "
+                               "of its type, name, ids and usages",
+                           DeviceListProblem(device_list, device_count));
 
   all_held &= Check(
       out,
@@ -98,22 +184,35 @@ bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
       "window for device notifications",
       {}, host.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0));
 
+  all_held &=
+      Check(out,
+            std::string("listening to ") + kDeviceChangesChannel +
+                " gets a success without a value",
+            {{kDeviceChangesChannel, kSuccessWithoutValue}},
+            Received(kDeviceChangesChannel,
+                     host.CallMethodOn(kDeviceChangesChannel, kListen)));
   {
     const std::unique_ptr<DeviceEvents> events =
         MakeDeviceEvents(device_source, host);
-    std::string event;
-    std::vector<Bytes> sent = events->Arrive(&event);
-    all_held &= Check(out, event + " is sent as device_added(5)",
-                      {kDeviceInterfaceAdded}, sent);
-    sent = events->Remove(&event);
-    all_held &= Check(out, event + " is sent as device_removed(5)",
-                      {kDeviceInterfaceRemoved}, sent);
+    all_held &= CheckDeviceChange(out, events->Arrive(), kDeviceInterfaceAdded,
+                                  "device_added(5)", "added");
+    all_held &=
+        CheckDeviceChange(out, events->Remove(), kDeviceInterfaceRemoved,
+                          "device_removed(5)", "removed");
   }
+  all_held &=
+      Check(out,
+            std::string("cancelling the subscription to ") +
+                kDeviceChangesChannel + " gets a success without a value",
+            {{kDeviceChangesChannel, kSuccessWithoutValue}},
+            Received(kDeviceChangesChannel,
+                     host.CallMethodOn(kDeviceChangesChannel, kCancel)));
 
   all_held &= Check(out,
                     std::string("the unknown method ") + kUnknownMethod +
                         " gets the empty not-implemented reply",
-                    {Bytes{}}, Received(host.CallMethod(kUnknownMethod)));
+                    {{kMethodChannel, Bytes{}}},
+                    Received(kMethodChannel, host.CallMethod(kUnknownMethod)));
 
   host.DestroyRegistrar();
   out << (all_held ? "Every reply was what the channel contract says.\n"

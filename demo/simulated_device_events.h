@@ -6,19 +6,22 @@
 namespace sorvane_demo {
 
 // Device events that the demo sends to the window itself: WM_DEVICECHANGE
-// with a DEV_BROADCAST_HDR of type 5, as Windows announces a device
-// interface.
+// with the DEV_BROADCAST_DEVICEINTERFACE_W of a Bluetooth mouse's mouse
+// interface, as Windows announces it.
 class SimulatedDeviceEvents : public DeviceEvents {
  public:
   // Sends the events to the window of `host`.
   explicit SimulatedDeviceEvents(DemoHost& host) : host_(host) {}
 
   // Sends DBT_DEVICEARRIVAL.
-  std::vector<Bytes> Arrive(std::string* description) override;
+  DeviceChange Arrive() override;
   // Sends DBT_DEVICEREMOVECOMPLETE.
-  std::vector<Bytes> Remove(std::string* description) override;
+  DeviceChange Remove() override;
 
  private:
+  // Sends `event` with the interface's broadcast; `description` names it.
+  DeviceChange Announce(WPARAM event, const std::string& description);
+
   // The host whose window gets the events.
   DemoHost& host_;
 };

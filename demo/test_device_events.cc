@@ -2,6 +2,8 @@
 
 #include <test_device.h>
 
+#include <utility>
+
 #include "message_pump.h"
 
 namespace sorvane_demo {
@@ -14,7 +16,7 @@ constexpr char kTestDeviceLabel[] = "test device";
 }  // namespace
 
 TestDeviceEvents::TestDeviceEvents(DemoHost& host)
-    : out_(host.out()), observer_(host, [this](const Bytes& message) {
+    : out_(host.out()), observer_(host, [this](const PluginMessage& message) {
         sent_.push_back(message);
       }) {}
 
@@ -29,23 +31,22 @@ TestDeviceEvents::~TestDeviceEvents() {
                 : "did not unplug as the session ends: " + error);
 }
 
-std::vector<Bytes> TestDeviceEvents::Arrive(std::string* description) {
-  return ChangeDevice(true, "arrival", description);
+DeviceChange TestDeviceEvents::Arrive() {
+  return ChangeDevice(true, "arrival");
 }
 
-std::vector<Bytes> TestDeviceEvents::Remove(std::string* description) {
-  return ChangeDevice(false, "removal", description);
+DeviceChange TestDeviceEvents::Remove() {
+  return ChangeDevice(false, "removal");
 }
 
-std::vector<Bytes> TestDeviceEvents::ChangeDevice(bool plug,
-                                                  const std::string& event,
-                                                  std::string* description) {
+DeviceChange TestDeviceEvents::ChangeDevice(bool plug,
+                                            const std::string& event) {
   PrintLine(out_, kTestDeviceLabel,
             plug ? "plugs in: its driver starts as a kernel-driver service"
                  : "unplugs: its driver's service stops and is deleted");
   out_.flush();
   sent_.clear();
-  observer_.TakeDeviceInterfaceName();
+  observer_.TakeDeviceInterface();
   if (plug) {
     // Counted as plugged in from the attempt on, so that a half-done plug is
     // undone too.
@@ -58,21 +59,21 @@ std::vector<Bytes> TestDeviceEvents::ChangeDevice(bool plug,
     plugged_ = false;
   }
   if (!changed) {
-    *description =
-        "the test device's " + event + ", which failed (" + error + "),";
-    return sent_;
+    return {"the test device's " + event + ", which failed (" + error + "),",
+            std::nullopt, std::nullopt, std::nullopt, sent_};
   }
   PumpMessagesUntil([this] { return !sent_.empty(); }, kNotificationTimeout);
-  const std::optional<std::string> name = observer_.TakeDeviceInterfaceName();
-  *description = name.has_value()
-                     ? "the " + event +
-                           " that Windows announced for device interface " +
-                           *name
-                     : "the test device's " + event +
-                           ", for which Windows announced no "
-                           "device interface within " +
-                           std::to_string(kNotificationTimeout.count()) + " s,";
-  return sent_;
+  std::optional<DeviceInterface> announced = observer_.TakeDeviceInterface();
+  std::string description =
+      announced.has_value()
+          ? "the " + event + " that Windows announced for device interface " +
+                announced->name
+          : "the test device's " + event +
+                ", for which Windows announced no device interface within " +
+                std::to_string(kNotificationTimeout.count()) + " s,";
+  // The test device's name, ROOT#SORVANE_TEST_DEVICE#..., carries no ids.
+  return {std::move(description), std::move(announced), std::nullopt,
+          std::nullopt, sent_};
 }
 
 void UnplugAfterWatching(std::ostream& out) {

@@ -28,20 +28,19 @@ class TestDeviceEvents : public DeviceEvents {
   ~TestDeviceEvents() override;
 
   // Plugs the test device in.
-  std::vector<Bytes> Arrive(std::string* description) override;
+  DeviceChange Arrive() override;
   // Unplugs the test device.
-  std::vector<Bytes> Remove(std::string* description) override;
+  DeviceChange Remove() override;
 
  private:
-  // Plugs the test device in, or unplugs it, and returns what the plugin
-  // sent meanwhile; `event` names the event in `description`.
-  std::vector<Bytes> ChangeDevice(bool plug, const std::string& event,
-                                  std::string* description);
+  // Plugs the test device in, or unplugs it, and returns what happened;
+  // `event` names the event in its description.
+  DeviceChange ChangeDevice(bool plug, const std::string& event);
 
   // Where the demo prints.
   std::ostream& out_;
   // What the plugin has sent during the current event.
-  std::vector<Bytes> sent_;
+  std::vector<PluginMessage> sent_;
   // The demo's view of the window's messages, which fills `sent_`.
   WindowMessageObserver observer_;
   // Whether the test device may be plugged in.

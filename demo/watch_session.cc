@@ -3,10 +3,16 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 
 namespace sorvane_demo {
 
 namespace {
+
+// Set by the Wine runner to the name of the virtual display it gives a
+// program started without DISPLAY.
+constexpr char kVirtualDisplayVariable[] = "RUN_UNDER_WINE_VIRTUAL_DISPLAY";
 
 // The thread that runs the message loop. A console control handler gets no
 // context of its own, so it finds the thread here.
@@ -26,32 +32,59 @@ BOOL WINAPI QuitOnConsoleControl(DWORD control) {
   return FALSE;
 }
 
+// Returns how to see the window when it is on the Wine runner's virtual
+// display, or an empty string when it is on the caller's display.
+std::string HowToSeeTheWindow() {
+  const char* display = std::getenv(kVirtualDisplayVariable);
+  if (display == nullptr || *display == '\0') {
+    return "";
+  }
+  const char* authority = std::getenv("XAUTHORITY");
+  return std::string(
+             "DISPLAY is unset, so the window is on the virtual "
+             "display ") +
+         display +
+         ", which no screen shows. To see it, run this from a terminal of "
+         "your desktop, where DISPLAY is set. To take a picture of it "
+         "meanwhile (xwd is in Debian's x11-apps):\n    XAUTHORITY=" +
+         (authority == nullptr ? "" : authority) + " xwd -display " + display +
+         " -name \"" + WatchWindow::kTitle + "\" -out window.xwd\n";
+}
+
 }  // namespace
 
-WatchSession::WatchSession(DemoHost& host)
+WatchSession::WatchSession(DemoHost& host, DeviceSource device_source)
     : host_(host),
-      window_(host),
+      device_source_(device_source),
+      window_(host, DescribeCountedDevices(device_source)),
       application_(host, window_),
-      observer_(host, [this](const Bytes& message) {
+      observer_(host, [this](const PluginMessage& message) {
         application_.OnPluginMessage(message);
       }) {
   application_.Start();
 }
 
-bool WatchSession::Run(const std::string& how_to_change_devices) {
+bool WatchSession::Run() {
   message_loop_thread_id = GetCurrentThreadId();
   SetConsoleCtrlHandler(&QuitOnConsoleControl, TRUE);
   std::ostream& out = host_.out();
-  out << "Showing the window and watching it. " << how_to_change_devices
-      << "\nCtrl+C or closing the window ends.\n";
+  out << "Showing the window and watching it. "
+      << HowToChangeDevices(device_source_) << "\n"
+      << HowToSeeTheWindow() << "Ctrl+C or closing the window ends.\n";
   out.flush();
-  ShowWindow(host_.engine().window(), SW_SHOWNORMAL);
+  HWND window = host_.engine().window();
+  ShowWindow(window, SW_SHOWNORMAL);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   SetConsoleCtrlHandler(&QuitOnConsoleControl, FALSE);
+  // Hiding a shown window makes Wine wait up to 2 s for a window manager to
+  // withdraw it, which a virtual display lacks; a window that is no longer
+  // marked visible is destroyed at once, with nothing left to hide.
+  SetWindowLongPtrW(window, GWL_STYLE,
+                    GetWindowLongPtrW(window, GWL_STYLE) & ~WS_VISIBLE);
   return interrupted;
 }
 

@@ -1,10 +1,9 @@
 #ifndef DEMO_WATCH_SESSION_H_
 #define DEMO_WATCH_SESSION_H_
 
-#include <string>
-
 #include "dart_application.h"
 #include "demo_host.h"
+#include "device_source.h"
 #include "watch_window.h"
 #include "window_message_observer.h"
 
@@ -16,22 +15,24 @@ namespace sorvane_demo {
 // hands those to the Dart side. Windows only; runs on the window's thread.
 class WatchSession {
  public:
-  // Sets the window up on `host`, which must outlive it, and asks the device
-  // count once.
-  explicit WatchSession(DemoHost& host);
+  // Sets the window up on `host`, which must outlive it, for the devices of
+  // `device_source`, and asks the device count once.
+  WatchSession(DemoHost& host, DeviceSource device_source);
 
   WatchSession(const WatchSession&) = delete;
   WatchSession& operator=(const WatchSession&) = delete;
 
-  // Prints `how_to_change_devices`, shows the window, whose first activation
-  // makes the plugin register for device notifications, and runs the
-  // window's message loop until Ctrl+C or the window is closed. Returns
-  // whether Ctrl+C ended it.
-  bool Run(const std::string& how_to_change_devices);
+  // Prints how to make devices arrive and go, and how to see the window,
+  // shows the window, whose first activation makes the plugin register for
+  // device notifications, and runs the window's message loop until Ctrl+C
+  // or the window is closed. Returns whether Ctrl+C ended it.
+  bool Run();
 
  private:
   // The host whose window is watched.
   DemoHost& host_;
+  // Where the devices come from.
+  DeviceSource device_source_;
   // The controls in the window; before the Dart side, which shows in them.
   WatchWindow window_;
   // The Dart side; before the observer, which hands it the notifications.

@@ -1,5 +1,8 @@
 #include "watch_window.h"
 
+#include <string>
+#include <vector>
+
 namespace sorvane_demo {
 
 namespace {
@@ -8,6 +11,11 @@ namespace {
 constexpr int kMargin = 12;
 // The height of a line of text, in pixels.
 constexpr int kLineHeight = 20;
+// The lines the device list shows without scrolling.
+constexpr int kDeviceListLines = 3;
+// The size of the top-level window, in pixels.
+constexpr int kWindowWidth = 1080;
+constexpr int kWindowHeight = 300;
 
 // Returns `text`, UTF-8, as UTF-16.
 std::wstring WideFromUtf8(const std::string& text) {
@@ -34,17 +42,26 @@ HWND CreateControl(HWND parent, const wchar_t* class_name, DWORD style,
 
 }  // namespace
 
-WatchWindow::WatchWindow(DemoHost& host)
+WatchWindow::WatchWindow(DemoHost& host, const std::string& counted_devices)
     : host_(host), registrar_(host.engine().CreateRegistrar()) {
   HWND window = host.engine().window();
-  SetWindowTextW(window, L"sorvane_demo --watch");
+  SetWindowTextW(window, WideFromUtf8(kTitle).c_str());
+  // Wide enough for an interface's class and name on one row, as an
+  // application sizes its window for what it shows.
+  SetWindowPos(window, nullptr, 0, 0, kWindowWidth, kWindowHeight,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   count_label_ = CreateControl(window, L"STATIC", SS_LEFT, 0,
                                L"Raw input devices: not asked yet");
-  notifications_label_ = CreateControl(window, L"STATIC", SS_LEFT, 0,
-                                       L"Latest notifications, newest first:");
-  notification_list_ = CreateControl(
-      window, L"LISTBOX", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
-      WS_EX_CLIENTEDGE, L"");
+  counted_devices_label_ = CreateControl(window, L"STATIC", SS_LEFT, 0,
+                                         WideFromUtf8(counted_devices).c_str());
+  device_list_ = CreateControl(window, L"LISTBOX",
+                               WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
+                               WS_EX_CLIENTEDGE, L"");
+  changes_label_ = CreateControl(window, L"STATIC", SS_LEFT, 0,
+                                 L"Latest device changes, newest first:");
+  change_list_ = CreateControl(window, L"LISTBOX",
+                               WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
+                               WS_EX_CLIENTEDGE, L"");
   RECT client;
   GetClientRect(window, &client);
   Layout(client.right, client.bottom);
@@ -55,8 +72,10 @@ WatchWindow::WatchWindow(DemoHost& host)
 WatchWindow::~WatchWindow() {
   FlutterDesktopPluginRegistrarUnregisterTopLevelWindowProcDelegate(
       registrar_, &WatchWindow::HandleWindowMessage);
-  DestroyWindow(notification_list_);
-  DestroyWindow(notifications_label_);
+  DestroyWindow(change_list_);
+  DestroyWindow(changes_label_);
+  DestroyWindow(device_list_);
+  DestroyWindow(counted_devices_label_);
   DestroyWindow(count_label_);
   host_.engine().DestroyRegistrar(registrar_);
 }
@@ -65,11 +84,19 @@ void WatchWindow::ShowDeviceCount(const std::string& text) {
   SetWindowTextW(count_label_, WideFromUtf8(text).c_str());
 }
 
-void WatchWindow::AddNotification(const std::string& text) {
-  SendMessageW(notification_list_, LB_INSERTSTRING, 0,
+void WatchWindow::ShowDevices(const std::vector<std::string>& rows) {
+  SendMessageW(device_list_, LB_RESETCONTENT, 0, 0);
+  for (const std::string& row : rows) {
+    SendMessageW(device_list_, LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(WideFromUtf8(row).c_str()));
+  }
+}
+
+void WatchWindow::AddChange(const std::string& text) {
+  SendMessageW(change_list_, LB_INSERTSTRING, 0,
                reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
-  if (SendMessageW(notification_list_, LB_GETCOUNT, 0, 0) > kMaxNotifications) {
-    SendMessageW(notification_list_, LB_DELETESTRING, kMaxNotifications, 0);
+  if (SendMessageW(change_list_, LB_GETCOUNT, 0, 0) > kMaxChanges) {
+    SendMessageW(change_list_, LB_DELETESTRING, kMaxChanges, 0);
   }
 }
 
@@ -102,13 +129,19 @@ bool WatchWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wparam,
 
 void WatchWindow::Layout(int width, int height) {
   const int content_width = width - 2 * kMargin;
-  MoveWindow(count_label_, kMargin, kMargin, content_width, kLineHeight, TRUE);
-  const int notifications_top = kMargin + kLineHeight + kMargin;
-  MoveWindow(notifications_label_, kMargin, notifications_top, content_width,
-             kLineHeight, TRUE);
-  const int list_top = notifications_top + kLineHeight;
-  MoveWindow(notification_list_, kMargin, list_top, content_width,
-             height - list_top - kMargin, TRUE);
+  int top = kMargin;
+  MoveWindow(count_label_, kMargin, top, content_width, kLineHeight, TRUE);
+  top += kLineHeight;
+  MoveWindow(counted_devices_label_, kMargin, top, content_width, kLineHeight,
+             TRUE);
+  top += kLineHeight;
+  MoveWindow(device_list_, kMargin, top, content_width,
+             kDeviceListLines * kLineHeight, TRUE);
+  top += kDeviceListLines * kLineHeight + kMargin;
+  MoveWindow(changes_label_, kMargin, top, content_width, kLineHeight, TRUE);
+  top += kLineHeight;
+  MoveWindow(change_list_, kMargin, top, content_width, height - top - kMargin,
+             TRUE);
 }
 
 }  // namespace sorvane_demo

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "demo_host.h"
 
@@ -12,18 +13,22 @@ namespace sorvane_demo {
 
 // What an application shows in its top-level window, in standard controls
 // that a test or a screen reader can read back: a line with the device
-// count and a list box of the latest notifications, newest first. It keeps
-// the window's background painted, and posts WM_QUIT when the window is
-// closed, which leaves the window to the engine. One at a time per engine,
-// which keys its delegates by function. Windows only; runs on the
-// window's thread.
+// count, a line that says what it counts, a list box of the devices and one
+// of the latest device changes, newest first. It keeps the window's
+// background painted, and posts WM_QUIT when the window is closed, which
+// leaves the window to the engine. One at a time per engine, which keys its
+// delegates by function. Windows only; runs on the window's thread.
 class WatchWindow {
  public:
-  // The most notifications the list keeps.
-  static constexpr int kMaxNotifications = 50;
+  // The window's title, which finds it on the display.
+  static constexpr char kTitle[] = "sorvane_demo --watch";
 
-  // Creates the controls in the top-level window of `host`'s engine.
-  explicit WatchWindow(DemoHost& host);
+  // The most changes the list keeps.
+  static constexpr int kMaxChanges = 50;
+
+  // Creates the controls in the top-level window of `host`'s engine, which it
+  // sizes for them; the line below the count says `counted_devices`.
+  WatchWindow(DemoHost& host, const std::string& counted_devices);
   // Destroys the controls and stops handling the window's messages.
   ~WatchWindow();
 
@@ -33,9 +38,12 @@ class WatchWindow {
   // Shows `text` as the device count.
   void ShowDeviceCount(const std::string& text);
 
-  // Puts `text` at the top of the notifications, dropping the oldest beyond
-  // kMaxNotifications.
-  void AddNotification(const std::string& text);
+  // Shows `rows` as the devices, one a row, in place of those shown.
+  void ShowDevices(const std::vector<std::string>& rows);
+
+  // Puts `text` at the top of the changes, dropping the oldest beyond
+  // kMaxChanges.
+  void AddChange(const std::string& text);
 
  private:
   // The delegate, whose user data is the watch window.
@@ -52,10 +60,14 @@ class WatchWindow {
   FlutterDesktopPluginRegistrarRef registrar_;
   // The line with the device count.
   HWND count_label_;
-  // The line above the notifications.
-  HWND notifications_label_;
-  // The list of notifications, newest first.
-  HWND notification_list_;
+  // The line that says what the count counts.
+  HWND counted_devices_label_;
+  // The list of devices, one a row.
+  HWND device_list_;
+  // The line above the changes.
+  HWND changes_label_;
+  // The list of changes, newest first.
+  HWND change_list_;
 };
 
 }  // namespace sorvane_demo

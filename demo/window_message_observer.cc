@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "device_broadcast.h"
-
 namespace sorvane_demo {
 
 WindowMessageObserver::WindowMessageObserver(DemoHost& host,
@@ -23,8 +21,8 @@ WindowMessageObserver::~WindowMessageObserver() {
   host_.engine().DestroyRegistrar(registrar_);
 }
 
-std::optional<std::string> WindowMessageObserver::TakeDeviceInterfaceName() {
-  return std::exchange(device_interface_name_, std::nullopt);
+std::optional<DeviceInterface> WindowMessageObserver::TakeDeviceInterface() {
+  return std::exchange(device_interface_, std::nullopt);
 }
 
 // static
@@ -37,13 +35,13 @@ bool WindowMessageObserver::Observe(HWND /*window*/, UINT message,
   }
   if (message == WM_DEVICECHANGE &&
       (wparam == DBT_DEVICEARRIVAL || wparam == DBT_DEVICEREMOVECOMPLETE)) {
-    std::optional<std::string> name =
-        DeviceInterfaceName(reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam));
-    if (name.has_value()) {
-      observer->device_interface_name_ = std::move(name);
+    std::optional<DeviceInterface> device_interface =
+        ReadDeviceInterface(reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam));
+    if (device_interface.has_value()) {
+      observer->device_interface_ = std::move(device_interface);
     }
   }
-  for (const Bytes& sent : observer->host_.TakeSentMessages()) {
+  for (const PluginMessage& sent : observer->host_.TakeSentMessages()) {
     observer->on_sent_(sent);
   }
   observer->host_.out().flush();

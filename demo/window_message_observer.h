@@ -9,6 +9,7 @@
 #include <string>
 
 #include "demo_host.h"
+#include "device_broadcast.h"
 
 namespace sorvane_demo {
 
@@ -21,7 +22,7 @@ namespace sorvane_demo {
 class WindowMessageObserver {
  public:
   // Called with each message the plugin sent to Dart.
-  using SentMessageHandler = std::function<void(const Bytes& message)>;
+  using SentMessageHandler = std::function<void(const PluginMessage& message)>;
 
   // Starts observing the window of `host`'s engine; hands what the plugin
   // sends to `on_sent`.
@@ -32,9 +33,9 @@ class WindowMessageObserver {
   WindowMessageObserver(const WindowMessageObserver&) = delete;
   WindowMessageObserver& operator=(const WindowMessageObserver&) = delete;
 
-  // Returns and forgets the name of the device interface that the latest
-  // arrival or removal named since the last call, or nullopt when none did.
-  std::optional<std::string> TakeDeviceInterfaceName();
+  // Returns and forgets the device interface that the latest arrival or
+  // removal named since the last call, or nullopt when none did.
+  std::optional<DeviceInterface> TakeDeviceInterface();
 
  private:
   // The delegate, whose user data is the observer; passes every message on.
@@ -47,8 +48,8 @@ class WindowMessageObserver {
   SentMessageHandler on_sent_;
   // The registrar through which the delegate is registered.
   FlutterDesktopPluginRegistrarRef registrar_;
-  // The name TakeDeviceInterfaceName() returns next.
-  std::optional<std::string> device_interface_name_;
+  // The interface TakeDeviceInterface() returns next.
+  std::optional<DeviceInterface> device_interface_;
 };
 
 }  // namespace sorvane_demo

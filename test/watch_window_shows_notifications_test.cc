@@ -1,7 +1,8 @@
 // The demo's watch window shows what an application's Dart side would: the
-// device count, asked again after each notification, and the latest
-// notifications, newest first. The test reads them back from the window's
-// standard controls, as a screen reader would. Windows only.
+// device count and the devices, asked again after each notification, and the
+// latest device changes from the event channel, newest first. The test reads
+// them back from the window's standard controls, as a screen reader would.
+// Windows only.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "demo_host.h"
+#include "interface_broadcast.h"
 #include "message_pump.h"
 #include "unplugged_test_device.h"
 #include "watch_session.h"
@@ -25,9 +27,21 @@
 namespace sorvane_demo {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::AnyOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::StartsWith;
+
+// The HID interface class, GUID_DEVINTERFACE_HID.
+constexpr GUID kHidInterfaceClass = {
+    0x4d1e55b2,
+    0xf16f,
+    0x11cf,
+    {0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
 
 // How long a notification may take to show.
 constexpr std::chrono::seconds kTimeout{10};
@@ -57,9 +71,8 @@ std::vector<std::string> LabelTexts(HWND window) {
   return texts;
 }
 
-// Returns the lines of the list box in `window`, top first.
-std::vector<std::string> ListLines(HWND window) {
-  HWND list = FindWindowExW(window, nullptr, L"ListBox", nullptr);
+// Returns the lines of `list`, a list box, top first.
+std::vector<std::string> ListLines(HWND list) {
   std::vector<std::string> lines;
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT index = 0; index < count; ++index) {
@@ -69,6 +82,16 @@ std::vector<std::string> ListLines(HWND window) {
     lines.push_back(Utf8FromWide(line));
   }
   return lines;
+}
+
+// Returns the list box of devices in `window`, the first one.
+HWND DeviceList(HWND window) {
+  return FindWindowExW(window, nullptr, L"ListBox", nullptr);
+}
+
+// Returns the list box of changes in `window`, the one after the devices.
+HWND ChangeList(HWND window) {
+  return FindWindowExW(window, DeviceList(window), L"ListBox", nullptr);
 }
 
 // Returns how often `part` occurs in `text`.
@@ -100,11 +123,12 @@ class WatchWindowTest : public testing::Test {
   // Returns the top-level window.
   HWND window() { return host_.engine().window(); }
 
-  // Pumps the window's messages until the list shows `line_count` lines;
-  // returns whether it did in time.
-  bool WaitForLines(size_t line_count) {
+  // Pumps the window's messages until the changes show `line_count` lines;
+  // returns whether they did in time.
+  bool WaitForChanges(size_t line_count) {
     return PumpMessagesUntil(
-        [&] { return ListLines(window()).size() >= line_count; }, kTimeout);
+        [&] { return ListLines(ChangeList(window())).size() >= line_count; },
+        kTimeout);
   }
 
   // Declared first, so that the device is unplugged before the window
@@ -115,41 +139,77 @@ class WatchWindowTest : public testing::Test {
   // The engine with the plugin.
   DemoHost host_{&SorvanePluginRegisterWithRegistrar, log_};
   // The watch window and the Dart side that fills it.
-  WatchSession session_{host_};
+  WatchSession session_{host_, DeviceSource::kWineTestDevice};
 };
 
 TEST_F(WatchWindowTest, ShowsTheTestDevicesArrivalAndRemoval) {
   EXPECT_THAT(LabelTexts(window()), Contains(CountLine()));
-  EXPECT_THAT(ListLines(window()), ElementsAre());
+  // The count stays as it is through the test device's arrival, and the
+  // window says why.
+  EXPECT_THAT(LabelTexts(window()),
+              Contains(HasSubstr("The test device is none of them")));
+  EXPECT_THAT(ListLines(ChangeList(window())), ElementsAre());
 
   std::string error;
   ASSERT_TRUE(test_device::Plug(&error)) << error;
-  ASSERT_TRUE(WaitForLines(1)) << log_.str();
-  EXPECT_THAT(ListLines(window()), ElementsAre(EndsWith("  device_added(5)")));
+  ASSERT_TRUE(WaitForChanges(1)) << log_.str();
+  // The change of the test device's interface, with its class and the name
+  // that Windows gave it.
+  const std::string change_of_test_interface =
+      "  interface {6521A722-591A-4EB2-8E39-C3492DED983F}  "
+      R"(\\?\ROOT#SORVANE_TEST_DEVICE#)";
+  EXPECT_THAT(ListLines(ChangeList(window())),
+              ElementsAre(HasSubstr("  added" + change_of_test_interface)));
 
   ASSERT_TRUE(test_device::Unplug(&error)) << error;
-  ASSERT_TRUE(WaitForLines(2)) << log_.str();
-  EXPECT_THAT(ListLines(window()), ElementsAre(EndsWith("  device_removed(5)"),
-                                               EndsWith("  device_added(5)")));
+  ASSERT_TRUE(WaitForChanges(2)) << log_.str();
+  EXPECT_THAT(ListLines(ChangeList(window())),
+              ElementsAre(HasSubstr("  removed" + change_of_test_interface),
+                          HasSubstr("  added" + change_of_test_interface)));
 
   // Asked once at the start and once after each notification.
   EXPECT_EQ(Occurrences(log_.str(), "dart -> plugin    get_devices_count()"),
             3u)
       << log_.str();
+  EXPECT_EQ(Occurrences(log_.str(), "dart -> plugin    get_devices()"), 3u)
+      << log_.str();
   EXPECT_THAT(LabelTexts(window()), Contains(CountLine()));
 }
 
-TEST_F(WatchWindowTest, KeepsTheLatestNotificationsNewestFirst) {
-  for (int event = 0; event <= WatchWindow::kMaxNotifications; ++event) {
-    host_.ChangeDevice(
-        event % 2 == 0 ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
-        DBT_DEVTYP_DEVICEINTERFACE);
+TEST_F(WatchWindowTest, ListsTheDevicesItCounts) {
+  const std::vector<std::string> rows = ListLines(DeviceList(window()));
+  // Against the count the window shows, asked right before the list: a count
+  // asked now could already hold a new prefix's devices, which Wine lists
+  // only after some seconds.
+  EXPECT_THAT(LabelTexts(window()),
+              Contains("Raw input devices: " + std::to_string(rows.size())))
+      << log_.str();
+  // Type, vendor:product in hex ("----" where the name carries none), name;
+  // in the simple regular expressions of GoogleTest on Windows.
+  for (const std::string& row : rows) {
+    EXPECT_THAT(row,
+                AllOf(AnyOf(StartsWith("mouse  "), StartsWith("keyboard  "),
+                            StartsWith("hid  ")),
+                      MatchesRegex(R"(\w+  \S\S\S\S+:\S\S\S\S+  \\\\\?\\.+)")));
   }
-  const std::vector<std::string> lines = ListLines(window());
-  ASSERT_EQ(lines.size(), static_cast<size_t>(WatchWindow::kMaxNotifications));
-  // The last event, an arrival, is on top.
-  EXPECT_THAT(lines[0], EndsWith("  device_added(5)"));
-  EXPECT_THAT(lines[1], EndsWith("  device_removed(5)"));
+}
+
+TEST_F(WatchWindowTest, KeepsTheLatestChangesNewestFirst) {
+  for (int event = 0; event <= WatchWindow::kMaxChanges; ++event) {
+    const InterfaceBroadcast broadcast(kHidInterfaceClass,
+                                       "interface " + std::to_string(event));
+    host_.AnnounceDevice(
+        event % 2 == 0 ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
+        *broadcast.header());
+  }
+  const std::vector<std::string> lines = ListLines(ChangeList(window()));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(WatchWindow::kMaxChanges));
+  // The last event, an arrival, is on top; the first is gone.
+  const std::string hid_interface =
+      "  interface {4D1E55B2-F16F-11CF-88CB-001111000030}  interface ";
+  EXPECT_THAT(lines.front(), EndsWith("  added" + hid_interface + "50"));
+  EXPECT_THAT(lines[1], EndsWith("  removed" + hid_interface + "49"));
+  EXPECT_THAT(lines.back(), EndsWith("  removed" + hid_interface + "1"));
   EXPECT_THAT(LabelTexts(window()), Contains(CountLine()));
 }
 

@@ -1,0 +1,17 @@
+#include "guid_text.h"
+
+#include <cstdio>
+
+namespace sorvane_demo {
+
+std::string GuidText(const GUID& guid) {
+  char text[sizeof("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}")];
+  snprintf(text, sizeof(text),
+           "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+           static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3,
+           guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
+           guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+  return text;
+}
+
+}  // namespace sorvane_demo

@@ -1,0 +1,56 @@
+#include "simulated_devices.h"
+
+#include <flutter/encodable_value.h>
+#include <flutter/standard_method_codec.h>
+
+namespace sorvane_demo {
+
+namespace {
+
+using flutter::EncodableMap;
+using flutter::EncodableValue;
+
+// Returns `value` as the channel carries an optional integer.
+EncodableValue OptionalInteger(const std::optional<int32_t>& value) {
+  return value.has_value() ? EncodableValue(*value) : EncodableValue();
+}
+
+}  // namespace
+
+const std::vector<SimulatedDevice>& SimulatedDevices() {
+  // A keyboard's and a mouse's ids come from their names, with the
+  // interface of the keyboard's first function (MI_00) after the product.
+  static const std::vector<SimulatedDevice> kDevices = {
+      {RIM_TYPEKEYBOARD, "keyboard",
+       R"(\\?\HID#VID_046D&PID_C31C&MI_00#7&2a1b3c4d&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd})",
+       0x046D, 0xC31C, std::nullopt, std::nullopt},
+      {RIM_TYPEMOUSE, "mouse",
+       R"(\\?\HID#VID_046D&PID_C077#7&1a2b3c4d&0&0000#{378de44c-56ef-11d1-bc8c-00a0c91405dd})",
+       0x046D, 0xC077, std::nullopt, std::nullopt},
+      // A game pad: generic desktop controls (usage page 1), game pad
+      // (usage 5).
+      {RIM_TYPEHID, "hid",
+       R"(\\?\HID#VID_045E&PID_028E&IG_00#3&1b2c3d4e&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030})",
+       0x045E, 0x028E, 0x01, 0x05},
+  };
+  return kDevices;
+}
+
+Bytes SimulatedDeviceListReply() {
+  flutter::EncodableList devices;
+  for (const SimulatedDevice& device : SimulatedDevices()) {
+    devices.push_back(EncodableValue(EncodableMap{
+        {EncodableValue("type"), EncodableValue(device.type)},
+        {EncodableValue("name"), EncodableValue(device.name)},
+        {EncodableValue("vendor_id"), EncodableValue(device.vendor_id)},
+        {EncodableValue("product_id"), EncodableValue(device.product_id)},
+        {EncodableValue("usage_page"), OptionalInteger(device.usage_page)},
+        {EncodableValue("usage"), OptionalInteger(device.usage)},
+    }));
+  }
+  const EncodableValue reply(std::move(devices));
+  return *flutter::StandardMethodCodec::GetInstance().EncodeSuccessEnvelope(
+      &reply);
+}
+
+}  // namespace sorvane_demo
