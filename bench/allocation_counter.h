@@ -1,18 +1,16 @@
 #ifndef BENCH_ALLOCATION_COUNTER_H_
 #define BENCH_ALLOCATION_COUNTER_H_
 
-// The benchmark program replaces the global operator new and delete, and so
-// counts every heap allocation of the process: its own, the engine host's,
-// the plugin's and both copies of the client wrapper, which share the
-// program's C++ runtime. The count is not synchronized; the program is
-// single-threaded.
+// The benchmark program links the shared allocation hook, and so counts
+// every heap allocation of the process: its own, the engine host's, the
+// plugin's and both copies of the client wrapper, which share the program's
+// C++ runtime.
 
-#include <cstddef>
+#include <allocation_hook.h>
 
 namespace sorvane_bench {
 
-// Returns the number of heap allocations made so far.
-size_t AllocationCount();
+using allocation_hook::AllocationCount;
 
 }  // namespace sorvane_bench
 

@@ -2,13 +2,13 @@
 #include <user32_simulation.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
+#include <allocation_hook.h>
 #include <dbt.h>
 
 #include <cstdint>
 #include <new>
 #include <optional>
 
-#include "counting_allocator.h"
 #include "registered_plugin.h"
 
 namespace sorvane {
@@ -37,7 +37,7 @@ std::optional<Bytes> RequestCountWithFailingAllocation(
     user32_simulation::FailNextGetRawInputDeviceList(ERROR_NOT_ENOUGH_MEMORY);
   }
   std::optional<Bytes> reply;
-  AllocationFailure failure(allocation);
+  allocation_hook::AllocationWatch failure(allocation);
   try {
     reply = host.DeliverMessage(registrar, kChannel, kCountRequest);
   } catch (const std::bad_alloc&) {
@@ -77,7 +77,7 @@ TEST(AllocationFailureTest, ACountRequestIsAnsweredAtEveryAllocation) {
     for (size_t allocation = 1; allocation <= plugin_allocations;
          ++allocation) {
       SCOPED_TRACE(allocation);
-      const long live_before = LiveAllocations();
+      const long live_before = allocation_hook::LiveAllocations();
       size_t unused = 0;
       const std::optional<Bytes> reply =
           RequestCountWithFailingAllocation(test_case, allocation, &unused);
@@ -88,7 +88,7 @@ TEST(AllocationFailureTest, ACountRequestIsAnsweredAtEveryAllocation) {
             << "the plugin got the request, so it answers it";
         reply_failed = true;
       }
-      EXPECT_EQ(LiveAllocations(), live_before);
+      EXPECT_EQ(allocation_hook::LiveAllocations(), live_before);
     }
     // The sweep reached the plugin's reply.
     EXPECT_TRUE(reply_failed);
@@ -99,12 +99,13 @@ TEST(AllocationFailureTest, ACountRequestIsAnsweredAtEveryAllocation) {
 TEST(AllocationFailureTest, RegistrationLeavesNothingBehindAtEveryAllocation) {
   struct ThrownCase {
     const char* name;
-    AllocationFailure::Thrown thrown;
+    allocation_hook::AllocationWatch::Thrown thrown;
   };
   // The entry catches what it does not expect too: nothing may leave it.
   const ThrownCase cases[] = {
-      {"std::bad_alloc", AllocationFailure::Thrown::kBadAlloc},
-      {"another exception", AllocationFailure::Thrown::kUnexpectedError},
+      {"std::bad_alloc", allocation_hook::AllocationWatch::Thrown::kBadAlloc},
+      {"another exception",
+       allocation_hook::AllocationWatch::Thrown::kUnexpectedError},
   };
   // Warms up the library's one-time state, so it does not count as a leak.
   {
@@ -115,13 +116,14 @@ TEST(AllocationFailureTest, RegistrationLeavesNothingBehindAtEveryAllocation) {
     SCOPED_TRACE(test_case.name);
     for (size_t allocation = 1;; ++allocation) {
       SCOPED_TRACE(allocation);
-      const long live_before = LiveAllocations();
+      const long live_before = allocation_hook::LiveAllocations();
       bool reached = false;
       {
         engine_host::EngineHost host;
         FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
         {
-          AllocationFailure failure(allocation, test_case.thrown);
+          allocation_hook::AllocationWatch failure(allocation,
+                                                   test_case.thrown);
           SorvanePluginRegisterWithRegistrar(registrar);
           reached = failure.reached();
         }
@@ -134,7 +136,7 @@ TEST(AllocationFailureTest, RegistrationLeavesNothingBehindAtEveryAllocation) {
           EXPECT_EQ(host.top_level_delegate_count(), 1u);
         }
       }
-      EXPECT_EQ(LiveAllocations(), live_before);
+      EXPECT_EQ(allocation_hook::LiveAllocations(), live_before);
       if (!reached) {
         EXPECT_GT(allocation, 1u);
         break;
@@ -149,7 +151,7 @@ TEST(AllocationFailureTest, ANotificationWithoutMemoryIsDropped) {
   SorvanePluginRegisterWithRegistrar(registrar);
   DEV_BROADCAST_HDR header = {sizeof(header), DBT_DEVTYP_DEVICEINTERFACE, 0};
   {
-    AllocationFailure failure(1);
+    allocation_hook::AllocationWatch failure(1);
     host.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
                            reinterpret_cast<LPARAM>(&header));
   }

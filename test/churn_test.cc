@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
+#include <allocation_hook.h>
 #include <dbt.h>
 
-#include "counting_allocator.h"
 #include "registered_plugin.h"
 
 #ifndef _WIN32
@@ -41,7 +41,7 @@ TEST(ChurnTest, RegistrarsComeAndGoLeavingNothingBehind) {
   RunCycle(host);
 #ifndef _WIN32
   user32_simulation::Reset();
-  const long live_before = LiveAllocations();
+  const long live_before = allocation_hook::LiveAllocations();
 #endif
 
   for (int cycle = 0; cycle < kCycles && !HasFatalFailure(); ++cycle) {
@@ -58,7 +58,7 @@ TEST(ChurnTest, RegistrarsComeAndGoLeavingNothingBehind) {
   // registrations, which the plugin never withdraws, on the counted heap;
   // they are Windows' memory, not the plugin's.
   user32_simulation::Reset();
-  EXPECT_EQ(LiveAllocations(), live_before);
+  EXPECT_EQ(allocation_hook::LiveAllocations(), live_before);
 #endif
 }
 

@@ -67,28 +67,6 @@ TEST_F(EngineHostTest, DeliversToTheCallbackOfTheChannel) {
   EXPECT_TRUE(host.late_replies(registrar).empty());
 }
 
-// The overload that fills the caller's buffer replaces what the buffer held
-// and says whether a reply came, in each case the other overload covers.
-TEST_F(EngineHostTest, DeliveringIntoABufferReplacesItsContent) {
-  MessageLog log;
-  FlutterDesktopMessengerSetCallback(messenger, "sorvane", RecordMessage, &log);
-  Bytes reply = {9, 9, 9, 9, 9, 9, 9, 9};
-
-  log.reply = Bytes{0x00, 0x03};
-  EXPECT_TRUE(host.DeliverMessage(registrar, "sorvane", Bytes{1}, &reply));
-  EXPECT_EQ(reply, (Bytes{0x00, 0x03}));
-
-  log.reply.reset();
-  EXPECT_FALSE(host.DeliverMessage(registrar, "sorvane", Bytes{2}, &reply));
-
-  EXPECT_TRUE(host.DeliverMessage(registrar, "other", Bytes{3}, &reply));
-  EXPECT_EQ(reply, Bytes{});
-
-  host.ShutDownEngine();
-  EXPECT_FALSE(host.DeliverMessage(registrar, "sorvane", Bytes{4}, &reply));
-  EXPECT_EQ(log.messages, (std::vector<Bytes>{{1}, {2}}));
-}
-
 TEST_F(EngineHostTest, SettingACallbackReplacesTheOneBeforeAndNullRemovesIt) {
   MessageLog replaced;
   MessageLog current;

@@ -1,7 +1,7 @@
+#include <allocation_hook.h>
 #include <flutter/encodable_value.h>
 #include <flutter/method_call.h>
 #include <flutter/method_result.h>
-#include <flutter/standard_codec_serializer.h>
 #include <flutter/standard_message_codec.h>
 #include <flutter/standard_method_codec.h>
 #include <gtest/gtest.h>
@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "allocation_hooks.h"
-
 namespace {
 
 using flutter::EncodableValue;
-using flutter::StandardCodecSerializer;
 using flutter::StandardMessageCodec;
 using flutter::StandardMethodCodec;
+
+// The deepest nesting of lists and maps that the stand-in's codec decodes.
+constexpr int kMaxNestingDepth = 64;
 
 // What the bytes are offered to the codecs as.
 enum class Decoder { kMessage, kMethodCall, kReplyEnvelope };
@@ -149,7 +149,7 @@ std::vector<MalformedCase> MalformedCases() {
                                             valid.bytes.begin() + length)});
     }
   }
-  const int kOnePastTheLimit = StandardCodecSerializer::kMaxNestingDepth + 1;
+  const int kOnePastTheLimit = kMaxNestingDepth + 1;
   const MalformedCase kHandMade[] = {
       {"string_size_beyond_input",
        Decoder::kMessage,
@@ -217,7 +217,7 @@ TEST_P(MalformedInputTest, IsRejectedWithoutOversizedAllocation) {
   bool decoded = true;
   size_t largest_allocation = 0;
   {
-    allocation_hooks::AllocationWatch watch;
+    allocation_hook::AllocationWatch watch;
     EXPECT_NO_THROW(decoded =
                         Decodes(malformed_case.decoder, malformed_case.bytes));
     largest_allocation = watch.largest_allocation();
@@ -236,11 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, MalformedInputTest,
 
 TEST(NestingLimitTest, AcceptsNestingAtTheLimit) {
   EXPECT_TRUE(
-      Decodes(Decoder::kMessage,
-              Nested(StandardCodecSerializer::kMaxNestingDepth, kListHeader)));
-  EXPECT_TRUE(
-      Decodes(Decoder::kMessage,
-              Nested(StandardCodecSerializer::kMaxNestingDepth, kMapHeader)));
+      Decodes(Decoder::kMessage, Nested(kMaxNestingDepth, kListHeader)));
+  EXPECT_TRUE(Decodes(Decoder::kMessage, Nested(kMaxNestingDepth, kMapHeader)));
 }
 
 TEST(ValidMessagesTest, AreAcceptedWhole) {

@@ -1,24 +1,18 @@
+#include <allocation_hook.h>
 #include <engine_host.h>
-#include <flutter/binary_messenger.h>
 #include <flutter/encodable_value.h>
-#include <flutter/engine_method_result.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
-#include <flutter/method_codec.h>
 #include <flutter/method_result.h>
 #include <flutter/plugin_registrar.h>
 #include <flutter/standard_method_codec.h>
-#include <flutter_messenger.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "allocation_hooks.h"
 
 namespace {
 
@@ -244,176 +238,6 @@ TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
   EXPECT_FALSE(sent[0].expects_reply);
 }
 
-// A call that arrives while the handler runs on another is read through the
-// channel's kept name buffer; the call being handled keeps its own name.
-TEST_F(MethodChannelTest, CallDeliveredWhileOneIsHandledLeavesItsNameAlone) {
-  std::vector<std::string> names_after_nested_call;
-  std::optional<Bytes> nested_reply;
-  channel.SetMethodCallHandler([&](const auto& call, auto result) {
-    if (call.method_name() == "device_added") {
-      nested_reply = Deliver(kGetDevicesCountCall);
-    }
-    names_after_nested_call.push_back(call.method_name());
-    result->Success(EncodableValue(3));
-  });
-
-  EXPECT_EQ(Deliver(kDeviceAddedCall), SuccessReplyBytes(3));
-  EXPECT_EQ(nested_reply, SuccessReplyBytes(3));
-  EXPECT_EQ(names_after_nested_call,
-            (std::vector<std::string>{"get_devices_count", "device_added"}));
-}
-
-// A messenger that records what it is sent and, while sending the first
-// message, has the channel send another.
-class NestingMessenger : public flutter::BinaryMessenger {
- public:
-  void Send(const std::string&, const uint8_t* message, size_t message_size,
-            flutter::BinaryReply) const override {
-    if (nested_call && sent.empty()) {
-      sent.emplace_back();
-      nested_call();
-      // Read only now, after the nested call has come and gone.
-      sent.front().assign(message, message + message_size);
-      return;
-    }
-    sent.emplace_back(message, message + message_size);
-  }
-  void SetMessageHandler(const std::string&,
-                         flutter::BinaryMessageHandler) override {}
-
-  // The messages sent, the first one first.
-  mutable std::vector<Bytes> sent;
-  // Called while the first message is sent.
-  std::function<void()> nested_call;
-};
-
-// Calls and replies keep their buffers between uses; one made while another
-// is sent must not write into the buffer that the other is being sent from.
-TEST(MethodChannelNestingTest, CallMadeWhileOneIsSentHasBytesOfItsOwn) {
-  NestingMessenger messenger;
-  flutter::MethodChannel<EncodableValue> channel(
-      &messenger, kChannelName, &flutter::StandardMethodCodec::GetInstance());
-  // Twice, so that the second time starts from kept buffers.
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    messenger.sent.clear();
-    messenger.nested_call = [&channel] {
-      channel.InvokeMethod("get_devices_count", nullptr);
-    };
-    channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
-    EXPECT_EQ(messenger.sent,
-              (std::vector<Bytes>{kDeviceAddedCall, kGetDevicesCountCall}));
-  }
-}
-
-TEST(MethodChannelNestingTest, ReplyGivenWhileOneIsSentHasBytesOfItsOwn) {
-  const flutter::StandardMethodCodec* codec =
-      &flutter::StandardMethodCodec::GetInstance();
-  // The buffers of one channel, as its handler shares them with its results.
-  auto buffers = std::make_shared<flutter::internal::ChannelBuffers>();
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    Bytes inner_bytes;
-    flutter::EngineMethodResult<EncodableValue> inner(
-        [&inner_bytes](const uint8_t* reply, size_t reply_size) {
-          inner_bytes.assign(reply, reply + reply_size);
-        },
-        codec, buffers);
-    Bytes outer_bytes;
-    flutter::EngineMethodResult<EncodableValue> outer(
-        [&](const uint8_t* reply, size_t reply_size) {
-          inner.Success(EncodableValue(7));
-          // Read only now, after the nested reply has come and gone.
-          outer_bytes.assign(reply, reply + reply_size);
-        },
-        codec, buffers);
-    outer.Success(EncodableValue(3));
-    EXPECT_EQ(outer_bytes, SuccessReplyBytes(3));
-    EXPECT_EQ(inner_bytes, SuccessReplyBytes(7));
-  }
-}
-
-// A codec of a plugin's own that gives only what MethodCodec requires of
-// it, here by handing each part to the standard codec; the channel then goes
-// through what MethodCodec does for codecs that write nothing in place.
-class ForwardingCodec : public flutter::MethodCodec<EncodableValue> {
- protected:
-  std::unique_ptr<flutter::MethodCall<EncodableValue>> DecodeMethodCallInternal(
-      const uint8_t* message, size_t message_size) const override {
-    return Standard().DecodeMethodCall(message, message_size);
-  }
-  std::unique_ptr<Bytes> EncodeMethodCallInternal(
-      const flutter::MethodCall<EncodableValue>& method_call) const override {
-    return Standard().EncodeMethodCall(method_call);
-  }
-  std::unique_ptr<Bytes> EncodeSuccessEnvelopeInternal(
-      const EncodableValue* result) const override {
-    return Standard().EncodeSuccessEnvelope(result);
-  }
-  std::unique_ptr<Bytes> EncodeErrorEnvelopeInternal(
-      const std::string& error_code, const std::string& error_message,
-      const EncodableValue* error_details) const override {
-    return Standard().EncodeErrorEnvelope(error_code, error_message,
-                                          error_details);
-  }
-  bool DecodeAndProcessResponseEnvelopeInternal(
-      const uint8_t* response, size_t response_size,
-      flutter::MethodResult<EncodableValue>* result) const override {
-    return Standard().DecodeAndProcessResponseEnvelope(response, response_size,
-                                                       result);
-  }
-
- private:
-  // Returns the codec that does the work.
-  static const flutter::StandardMethodCodec& Standard() {
-    return flutter::StandardMethodCodec::GetInstance();
-  }
-};
-
-// Calls in, their replies and calls out give the bytes the standard codec
-// gives, twice, so that the second time starts from the channel's kept
-// buffers; a message that holds no call still gets the empty reply.
-TEST(MethodChannelOwnCodecTest, CodecWithOnlyTheRequiredMembersServesAChannel) {
-  engine_host::EngineHost host;
-  FlutterDesktopPluginRegistrarRef core_registrar = host.CreateRegistrar();
-  flutter::PluginRegistrar registrar(core_registrar);
-  const ForwardingCodec codec{};
-  flutter::MethodChannel<EncodableValue> channel(registrar.messenger(),
-                                                 kChannelName, &codec);
-  std::vector<std::string> method_names;
-  std::vector<EncodableValue> arguments;
-  channel.SetMethodCallHandler([&](const auto& call, auto result) {
-    method_names.push_back(call.method_name());
-    arguments.push_back(*call.arguments());
-    result->Success(EncodableValue(3));
-  });
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    EXPECT_EQ(
-        host.DeliverMessage(core_registrar, kChannelName, kDeviceAddedCall),
-        SuccessReplyBytes(3));
-    channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
-  }
-  EXPECT_EQ(method_names,
-            (std::vector<std::string>{"device_added", "device_added"}));
-  EXPECT_EQ(arguments, (std::vector<EncodableValue>{EncodableValue(5),
-                                                    EncodableValue(5)}));
-  std::vector<Bytes> sent;
-  for (const engine_host::SentMessage& message :
-       host.sent_messages(core_registrar)) {
-    sent.push_back(message.bytes);
-  }
-  EXPECT_EQ(sent, (std::vector<Bytes>{kDeviceAddedCall, kDeviceAddedCall}));
-
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(host.DeliverMessage(core_registrar, kChannelName, Bytes{0x07}),
-            Bytes{});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Unable to construct method call from message on channel "
-            "sorvane\n");
-  EXPECT_EQ(method_names.size(), 2u);
-}
-
 TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {
   struct ReplyCase {
     Bytes reply;
@@ -481,7 +305,7 @@ TEST_F(MethodChannelTest, FailedBindingLeavesTheOldOneOrTheNewOne) {
       if (with_old_binding) {
         channel.SetMethodCallHandler(ReplyWith(1));
       }
-      bool failed = allocation_hooks::ThrowsWhenAllocationFails(
+      bool failed = allocation_hook::ThrowsWhenAllocationFails(
           failing_allocation, [&] { channel.SetMethodCallHandler(handler); });
       std::optional<Bytes> reply = Deliver(kGetDevicesCountCall);
       if (!failed) {

@@ -1,3 +1,4 @@
+#include <allocation_hook.h>
 #include <engine_host.h>
 #include <flutter/plugin_registrar.h>
 #include <flutter/plugin_registrar_windows.h>
@@ -12,8 +13,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include "allocation_hooks.h"
 
 namespace {
 
@@ -173,7 +172,7 @@ TEST_F(PluginRegistrarTest, ResetDestroysEveryWrapper) {
 TEST_F(PluginRegistrarTest, FailedGetRegistrarKeepsNoWrapper) {
   for (size_t failing_allocation = 1;; ++failing_allocation) {
     FlutterDesktopPluginRegistrarRef fresh = host.CreateRegistrar();
-    bool failed = allocation_hooks::ThrowsWhenAllocationFails(
+    bool failed = allocation_hook::ThrowsWhenAllocationFails(
         failing_allocation, [&] { WrapperOf(fresh); });
     PluginRegistrarWindows* registrar = WrapperOf(fresh);
     ASSERT_NE(registrar, nullptr) << "allocation " << failing_allocation;
@@ -200,7 +199,7 @@ TEST_F(PluginRegistrarTest, FailedDelegateRegistrationKeepsNothingOfIt) {
       }
       const flutter::WindowProcDelegate delegate =
           RecordingDelegate(2, &calls, std::nullopt);
-      bool failed = allocation_hooks::ThrowsWhenAllocationFails(
+      bool failed = allocation_hook::ThrowsWhenAllocationFails(
           failing_allocation,
           [&] { registrar->RegisterTopLevelWindowProcDelegate(delegate); });
       if (!failed) {
@@ -224,7 +223,7 @@ TEST_F(PluginRegistrarTest, FailedAddPluginDestroysThePlugin) {
   PluginRegistrarWindows* registrar = WrapperOf(core_registrar);
   for (size_t failing_allocation = 1;; ++failing_allocation) {
     std::unique_ptr<ProbePlugin> plugin = CountedPlugin();
-    bool failed = allocation_hooks::ThrowsWhenAllocationFails(
+    bool failed = allocation_hook::ThrowsWhenAllocationFails(
         failing_allocation, [&] { registrar->AddPlugin(std::move(plugin)); });
     if (!failed) {
       break;

@@ -1,5 +1,4 @@
 #include <flutter/encodable_value.h>
-#include <flutter/standard_codec_serializer.h>
 #include <flutter/standard_message_codec.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +16,9 @@ using flutter::EncodableList;
 using flutter::EncodableMap;
 using flutter::EncodableValue;
 
+// The deepest nesting of lists and maps that the stand-in's codec decodes.
+constexpr int kMaxNestingDepth = 64;
+
 // Returns `innermost` inside `depth` lists of one element each.
 EncodableValue NestedLists(int depth, EncodableValue innermost) {
   EncodableValue value = std::move(innermost);
@@ -27,7 +29,7 @@ EncodableValue NestedLists(int depth, EncodableValue innermost) {
 }
 
 // As deep as a map's key may nest inside a map at the top of a message.
-const int kDeepestKey = flutter::StandardCodecSerializer::kMaxNestingDepth - 1;
+const int kDeepestKey = kMaxNestingDepth - 1;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInfinity = std::numeric_limits<double>::infinity();

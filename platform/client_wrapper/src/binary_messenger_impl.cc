@@ -7,41 +7,19 @@ namespace flutter {
 
 namespace {
 
-// Keeps a C messenger alive while a reply to one of its messages is pending.
-// Each copy holds a reference of its own, counted by the messenger, so that
-// a reply needs no shared allocation.
-class MessengerReference {
- public:
-  explicit MessengerReference(FlutterDesktopMessengerRef messenger)
-      : messenger_(FlutterDesktopMessengerAddRef(messenger)) {}
-  MessengerReference(const MessengerReference& other)
-      : MessengerReference(other.messenger_) {}
-  MessengerReference(MessengerReference&& other) noexcept
-      : messenger_(std::exchange(other.messenger_, nullptr)) {}
-  ~MessengerReference() {
-    if (messenger_ != nullptr) {
-      FlutterDesktopMessengerRelease(messenger_);
-    }
-  }
-
-  MessengerReference& operator=(const MessengerReference&) = delete;
-
-  FlutterDesktopMessengerRef get() const { return messenger_; }
-
- private:
-  FlutterDesktopMessengerRef messenger_;
-};
-
 // Called by the engine for each message on a bound channel.
 void ForwardMessageToHandler(FlutterDesktopMessengerRef messenger,
                              const FlutterDesktopMessage* message,
                              void* user_data) {
   auto* handler = static_cast<BinaryMessageHandler*>(user_data);
+  // Keeps the C messenger alive while the reply is pending.
+  std::shared_ptr<FlutterDesktopMessenger> reference(
+      FlutterDesktopMessengerAddRef(messenger),
+      &FlutterDesktopMessengerRelease);
   const FlutterDesktopMessageResponseHandle* response_handle =
       message->response_handle;
-  BinaryReply reply = [reference = MessengerReference(messenger),
-                       response_handle](const uint8_t* reply_bytes,
-                                        size_t reply_size) {
+  BinaryReply reply = [reference, response_handle](const uint8_t* reply_bytes,
+                                                   size_t reply_size) {
     // The engine may have gone since the message came; the lock keeps it
     // from going while the reply is handed over.
     FlutterDesktopMessengerRef locked =

@@ -48,12 +48,17 @@ bool PluginRegistrarWindows::OnTopLevelWindowProc(HWND hwnd, UINT message,
                                                   WPARAM wparam, LPARAM lparam,
                                                   void* user_data,
                                                   LRESULT* result) {
-  return static_cast<PluginRegistrarWindows*>(user_data)
-      ->CallTopLevelWindowProcDelegates(hwnd, message, wparam, lparam, result);
+  std::optional<LRESULT> delegate_result =
+      static_cast<PluginRegistrarWindows*>(user_data)
+          ->CallTopLevelWindowProcDelegates(hwnd, message, wparam, lparam);
+  if (delegate_result) {
+    *result = *delegate_result;
+  }
+  return delegate_result.has_value();
 }
 
-bool PluginRegistrarWindows::CallTopLevelWindowProcDelegates(
-    HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+std::optional<LRESULT> PluginRegistrarWindows::CallTopLevelWindowProcDelegates(
+    HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   // Looked up by id after each call, as a delegate may unregister others.
   for (auto entry = window_proc_delegates_.begin();
        entry != window_proc_delegates_.end();) {
@@ -61,12 +66,11 @@ bool PluginRegistrarWindows::CallTopLevelWindowProcDelegates(
     std::optional<LRESULT> delegate_result =
         entry->second(hwnd, message, wparam, lparam);
     if (delegate_result) {
-      *result = *delegate_result;
-      return true;
+      return delegate_result;
     }
     entry = window_proc_delegates_.upper_bound(proc_id);
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace flutter

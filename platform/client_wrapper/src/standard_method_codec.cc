@@ -24,17 +24,6 @@ bool WriteOptionalValue(const EncodableValue* value, ByteBufferWriter* writer) {
   return WriteValue(*value, writer);
 }
 
-// Replaces `*message` with a call of `method_name` with `arguments`, which
-// may be null. Returns false when the arguments hold a custom value.
-bool WriteMethodCall(const std::string& method_name,
-                     const EncodableValue* arguments,
-                     std::vector<uint8_t>* message) {
-  message->clear();
-  ByteBufferWriter writer(message);
-  WriteString(method_name, &writer);
-  return WriteOptionalValue(arguments, &writer);
-}
-
 // Returns `bytes` when encoding succeeded, or null.
 std::unique_ptr<std::vector<uint8_t>> EncodedOrNull(
     bool encoded, std::unique_ptr<std::vector<uint8_t>> bytes) {
@@ -66,27 +55,13 @@ StandardMethodCodec::DecodeMethodCallInternal(const uint8_t* message,
       std::make_unique<EncodableValue>(std::move(arguments)));
 }
 
-bool StandardMethodCodec::DecodeMethodCallInto(
-    const uint8_t* message, size_t message_size, std::string* method_name,
-    std::optional<MethodCall<EncodableValue>>* method_call) const {
-  // The name is read into the channel's buffer and copied from there by the
-  // call; the arguments go straight where the call keeps them.
-  ByteBufferReader reader(message, message_size);
-  auto arguments = std::make_unique<EncodableValue>();
-  if (!ReadString(&reader, method_name) ||
-      !ReadValue(&reader, arguments.get()) || reader.remaining() != 0) {
-    return false;
-  }
-  method_call->emplace(*method_name, std::move(arguments));
-  return true;
-}
-
 std::unique_ptr<std::vector<uint8_t>>
 StandardMethodCodec::EncodeMethodCallInternal(
     const MethodCall<EncodableValue>& method_call) const {
   auto bytes = std::make_unique<std::vector<uint8_t>>();
-  bool encoded = WriteMethodCall(method_call.method_name(),
-                                 method_call.arguments(), bytes.get());
+  ByteBufferWriter writer(bytes.get());
+  WriteString(method_call.method_name(), &writer);
+  bool encoded = WriteOptionalValue(method_call.arguments(), &writer);
   return EncodedOrNull(encoded, std::move(bytes));
 }
 
@@ -94,22 +69,10 @@ std::unique_ptr<std::vector<uint8_t>>
 StandardMethodCodec::EncodeSuccessEnvelopeInternal(
     const EncodableValue* result) const {
   auto bytes = std::make_unique<std::vector<uint8_t>>();
-  bool encoded = EncodeSuccessEnvelopeInto(result, bytes.get());
-  return EncodedOrNull(encoded, std::move(bytes));
-}
-
-bool StandardMethodCodec::EncodeMethodCallInto(
-    const std::string& method_name, std::unique_ptr<EncodableValue> arguments,
-    std::vector<uint8_t>* message) const {
-  return WriteMethodCall(method_name, arguments.get(), message);
-}
-
-bool StandardMethodCodec::EncodeSuccessEnvelopeInto(
-    const EncodableValue* result, std::vector<uint8_t>* envelope) const {
-  envelope->clear();
-  ByteBufferWriter writer(envelope);
+  ByteBufferWriter writer(bytes.get());
   writer.WriteByte(kSuccessEnvelope);
-  return WriteOptionalValue(result, &writer);
+  bool encoded = WriteOptionalValue(result, &writer);
+  return EncodedOrNull(encoded, std::move(bytes));
 }
 
 std::unique_ptr<std::vector<uint8_t>>

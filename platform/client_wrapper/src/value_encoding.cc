@@ -1,7 +1,5 @@
 #include "value_encoding.h"
 
-#include <flutter/standard_codec_serializer.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -29,6 +27,11 @@ enum TypeByte : uint8_t {
   kMap = 13,
   kFloat32List = 14,
 };
+
+// The deepest nesting of lists and maps that decoding accepts. Decoding
+// recurses once per level, at under 1 KiB of stack each in a debug build, so
+// 64 levels stay far inside a 1 MiB stack.
+constexpr int kMaxNestingDepth = 64;
 
 // The first byte of a size: below it the byte is the size itself.
 constexpr uint8_t kSize16Marker = 254;
@@ -292,7 +295,7 @@ bool ReadValueAtDepth(ByteBufferReader* reader, int enclosing_containers,
       return ReadTypedList<float>(reader, value);
     case kList:
     case kMap:
-      if (enclosing_containers == StandardCodecSerializer::kMaxNestingDepth) {
+      if (enclosing_containers == kMaxNestingDepth) {
         return false;
       }
       return type == kList ? ReadList(reader, enclosing_containers, value)
@@ -314,18 +317,6 @@ void WriteString(const std::string& string, ByteBufferWriter* writer) {
   WriteSize(string.size(), writer);
   writer->WriteBytes(reinterpret_cast<const uint8_t*>(string.data()),
                      string.size());
-}
-
-bool ReadString(ByteBufferReader* reader, std::string* string) {
-  uint8_t type;
-  size_t size;
-  const uint8_t* bytes;
-  if (!reader->ReadLittleEndian(&type) || type != kString ||
-      !ReadSize(reader, &size) || !reader->ReadBytes(size, &bytes)) {
-    return false;
-  }
-  string->assign(reinterpret_cast<const char*>(bytes), size);
-  return true;
 }
 
 bool ReadValue(ByteBufferReader* reader, EncodableValue* value) {

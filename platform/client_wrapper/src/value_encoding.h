@@ -20,10 +20,6 @@ bool WriteValue(const EncodableValue& value, ByteBufferWriter* writer);
 // Appends `string` as a string value.
 void WriteString(const std::string& string, ByteBufferWriter* writer);
 
-// Reads a string value into `*string`, reusing its capacity. Returns false
-// when the bytes are not a well-formed string value.
-bool ReadString(ByteBufferReader* reader, std::string* string);
-
 // Reads one value into `*value`. Returns false when the bytes are not a
 // well-formed value; `*value` is then unspecified.
 bool ReadValue(ByteBufferReader* reader, EncodableValue* value);

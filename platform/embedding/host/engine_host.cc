@@ -59,12 +59,10 @@ struct EngineHost::Engine {
   FlutterDesktopPluginRegistrar& Find(
       FlutterDesktopPluginRegistrarRef registrar) const;
 
-  // Offers a message to the window's callbacks in registration order.
-  // Returns whether one handled it, with its result in `*result`; a bool
-  // rather than an optional, whose empty value GCC returns through a byte store
-  // that the wider load after it cannot forward from.
-  bool OfferWindowMessage(UINT message, WPARAM wparam, LPARAM lparam,
-                          LRESULT* result);
+  // Offers a message to the window's callbacks in registration order and
+  // returns the result of the first that handles it, or nothing.
+  std::optional<LRESULT> OfferWindowMessage(UINT message, WPARAM wparam,
+                                            LPARAM lparam);
 
 #ifdef _WIN32
   // The window procedure of the top-level window, whose GWLP_USERDATA is the
@@ -118,10 +116,11 @@ LRESULT CALLBACK EngineHost::Engine::WindowProcedure(HWND window, UINT message,
                                                      LPARAM lparam) {
   auto* engine =
       reinterpret_cast<Engine*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  LRESULT result = 0;
-  if (engine != nullptr &&
-      engine->OfferWindowMessage(message, wparam, lparam, &result)) {
-    return result;
+  if (engine != nullptr) {
+    if (std::optional<LRESULT> result =
+            engine->OfferWindowMessage(message, wparam, lparam)) {
+      return *result;
+    }
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -145,19 +144,19 @@ FlutterDesktopPluginRegistrar& EngineHost::Engine::Find(
   AbortWithError("EngineHost got a registrar that is not alive on this host");
 }
 
-bool EngineHost::Engine::OfferWindowMessage(UINT message, WPARAM wparam,
-                                            LPARAM lparam, LRESULT* result) {
+std::optional<LRESULT> EngineHost::Engine::OfferWindowMessage(UINT message,
+                                                              WPARAM wparam,
+                                                              LPARAM lparam) {
   // By index and by copy: a callback may unregister callbacks while offered.
   for (size_t index = 0; index < view.window_proc_callbacks.size(); ++index) {
     const WindowProcCallbackEntry entry = view.window_proc_callbacks[index];
     LRESULT callback_result = 0;
     if (entry.callback(view.window, message, wparam, lparam, entry.user_data,
                        &callback_result)) {
-      *result = callback_result;
-      return true;
+      return callback_result;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 EngineHost::EngineHost() : engine_(std::make_unique<Engine>()) {
@@ -224,39 +223,33 @@ size_t EngineHost::messenger_count() const {
 std::optional<std::vector<uint8_t>> EngineHost::DeliverMessage(
     FlutterDesktopPluginRegistrarRef registrar, const std::string& channel,
     const std::vector<uint8_t>& message) {
-  std::vector<uint8_t> reply;
-  if (!DeliverMessage(registrar, channel, message, &reply)) {
-    return std::nullopt;
-  }
-  return reply;
-}
-
-bool EngineHost::DeliverMessage(FlutterDesktopPluginRegistrarRef registrar,
-                                const std::string& channel,
-                                const std::vector<uint8_t>& message,
-                                std::vector<uint8_t>* reply) {
   FlutterDesktopMessenger* messenger = engine_->Find(registrar).messenger;
   if (!messenger->available) {
-    return false;
+    return std::nullopt;
   }
   auto found = messenger->callbacks.find(channel);
   if (found == messenger->callbacks.end()) {
-    reply->clear();
-    return true;
+    return std::vector<uint8_t>();
   }
   const MessageCallbackEntry entry = found->second;
   const auto* handle =
       reinterpret_cast<const FlutterDesktopMessageResponseHandle*>(
           messenger->next_response_handle);
+  std::vector<uint8_t> reply;
   bool replied = false;
-  messenger->unanswered_handles.push_back({handle, reply, &replied});
+  messenger->unanswered_handles.push_back({handle, &reply, &replied});
   ++messenger->next_response_handle;
-  DeliveryScope scope(messenger, handle);
-  const FlutterDesktopMessage delivered{sizeof(FlutterDesktopMessage),
-                                        channel.c_str(), message.data(),
-                                        message.size(), handle};
-  entry.callback(messenger, &delivered, entry.user_data);
-  return replied;
+  {
+    DeliveryScope scope(messenger, handle);
+    const FlutterDesktopMessage delivered{sizeof(FlutterDesktopMessage),
+                                          channel.c_str(), message.data(),
+                                          message.size(), handle};
+    entry.callback(messenger, &delivered, entry.user_data);
+  }
+  if (!replied) {
+    return std::nullopt;
+  }
+  return reply;
 }
 
 const std::vector<std::vector<uint8_t>>& EngineHost::late_replies(
@@ -308,9 +301,7 @@ LRESULT EngineHost::SendWindowMessage(UINT message, WPARAM wparam,
 #ifdef _WIN32
   return SendMessageW(engine_->view.window, message, wparam, lparam);
 #else
-  LRESULT result = 0;
-  engine_->OfferWindowMessage(message, wparam, lparam, &result);
-  return result;
+  return engine_->OfferWindowMessage(message, wparam, lparam).value_or(0);
 #endif
 }
 

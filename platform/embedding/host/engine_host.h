@@ -88,14 +88,6 @@ class ENGINE_HOST_EXPORT EngineHost {
       FlutterDesktopPluginRegistrarRef registrar, const std::string& channel,
       const std::vector<uint8_t>& message);
 
-  // Delivers `message` as the overload above does, putting the reply in
-  // `*reply`, whose capacity it reuses. Returns whether a reply was given
-  // before delivery returned; `*reply` is unspecified when none was.
-  bool DeliverMessage(FlutterDesktopPluginRegistrarRef registrar,
-                      const std::string& channel,
-                      const std::vector<uint8_t>& message,
-                      std::vector<uint8_t>* reply);
-
   // Returns the replies given after their message's delivery had returned,
   // in the order given.
   const std::vector<std::vector<uint8_t>>& late_replies(

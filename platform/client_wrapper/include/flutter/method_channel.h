@@ -9,9 +9,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "binary_messenger.h"
 #include "engine_method_result.h"
@@ -46,16 +46,16 @@ class MethodChannel {
   // does not decode. A call that does not encode is not sent.
   void InvokeMethod(const std::string& method, std::unique_ptr<T> arguments,
                     std::unique_ptr<MethodResult<T>> result = nullptr) {
-    // Taken, so that a call made while this one sends finds none.
-    std::vector<uint8_t> message = std::move(spare_message_);
-    if (!codec_->EncodeMethodCallInto(method, std::move(arguments), &message)) {
+    MethodCall<T> method_call(method, std::move(arguments));
+    std::unique_ptr<std::vector<uint8_t>> message =
+        codec_->EncodeMethodCall(method_call);
+    if (!message) {
       std::cerr << "Unable to encode method call on channel " << name_
                 << std::endl;
       return;
     }
     if (!result) {
-      messenger_->Send(name_, message.data(), message.size());
-      internal::KeepBuffer(std::move(message), &spare_message_);
+      messenger_->Send(name_, message->data(), message->size());
       return;
     }
     // Shared, because a BinaryReply must be copyable.
@@ -69,8 +69,7 @@ class MethodChannel {
         shared_result->NotImplemented();
       }
     };
-    messenger_->Send(name_, message.data(), message.size(), std::move(reply));
-    internal::KeepBuffer(std::move(message), &spare_message_);
+    messenger_->Send(name_, message->data(), message->size(), std::move(reply));
   }
 
   // Makes `handler` receive the method calls on this channel, replacing any
@@ -81,14 +80,13 @@ class MethodChannel {
       return;
     }
     BinaryMessageHandler binary_handler =
-        [handler = std::move(handler), codec = codec_, name = name_,
-         buffers = std::make_shared<internal::ChannelBuffers>()](
+        [handler = std::move(handler), codec = codec_, name = name_](
             const uint8_t* message, size_t message_size, BinaryReply reply) {
-          auto result = std::make_unique<EngineMethodResult<T>>(
-              std::move(reply), codec, buffers);
-          std::optional<MethodCall<T>> method_call;
-          if (!codec->DecodeMethodCallInto(
-                  message, message_size, &buffers->method_name, &method_call)) {
+          auto result =
+              std::make_unique<EngineMethodResult<T>>(std::move(reply), codec);
+          std::unique_ptr<MethodCall<T>> method_call =
+              codec->DecodeMethodCall(message, message_size);
+          if (!method_call) {
             std::cerr << "Unable to construct method call from message on "
                          "channel "
                       << name << std::endl;
@@ -104,9 +102,6 @@ class MethodChannel {
   BinaryMessenger* messenger_;
   std::string name_;
   const MethodCodec<T>* codec_;
-  // The buffer of the last call sent, kept so that calls after the first
-  // need no allocation for it; empty while a call uses it.
-  std::vector<uint8_t> spare_message_;
 };
 
 }  // namespace flutter

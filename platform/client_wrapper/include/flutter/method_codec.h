@@ -4,20 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "method_call.h"
 #include "method_result.h"
 
 namespace flutter {
-
-template <typename T>
-class EngineMethodResult;
-template <typename T>
-class MethodChannel;
 
 // Turns method calls and their replies, with values of type T, into bytes
 // and back.
@@ -87,67 +80,10 @@ class MethodCodec {
       const std::string& error_code, const std::string& error_message,
       const T* error_details) const = 0;
 
-  // Called by MethodChannel::InvokeMethod: replaces `*message` with the bytes
-  // of a call of `method_name` with `arguments`, or returns false when it
-  // cannot be encoded. A codec that writes into `*message` directly spares
-  // each call the MethodCall built here and the vector that
-  // EncodeMethodCallInternal allocates.
-  virtual bool EncodeMethodCallInto(const std::string& method_name,
-                                    std::unique_ptr<T> arguments,
-                                    std::vector<uint8_t>* message) const {
-    const MethodCall<T> method_call(method_name, std::move(arguments));
-    return MoveInto(EncodeMethodCallInternal(method_call), message);
-  }
-
-  // Called by EngineMethodResult: replaces `*envelope` with the bytes of a
-  // success reply carrying `result`, or returns false when it cannot be
-  // encoded. Writing into `*envelope` directly spares each reply a vector.
-  virtual bool EncodeSuccessEnvelopeInto(const T* result,
-                                         std::vector<uint8_t>* envelope) const {
-    return MoveInto(EncodeSuccessEnvelopeInternal(result), envelope);
-  }
-
-  // Called by MethodChannel for each message: emplaces the call that
-  // `message` holds in `*method_call`, or returns false when it holds none.
-  // `*method_name` is a buffer the name may be read into, which the channel
-  // keeps between messages. A codec that decodes into `*method_call`
-  // directly spares each message the call's allocation and the copy of its
-  // arguments made here.
-  virtual bool DecodeMethodCallInto(
-      const uint8_t* message, size_t message_size,
-      [[maybe_unused]] std::string* method_name,
-      std::optional<MethodCall<T>>* method_call) const {
-    std::unique_ptr<MethodCall<T>> decoded =
-        DecodeMethodCallInternal(message, message_size);
-    if (!decoded) {
-      return false;
-    }
-    const T* arguments = decoded->arguments();
-    method_call->emplace(
-        decoded->method_name(),
-        arguments == nullptr ? nullptr : std::make_unique<T>(*arguments));
-    return true;
-  }
-
   // Called by DecodeAndProcessResponseEnvelope.
   virtual bool DecodeAndProcessResponseEnvelopeInternal(
       const uint8_t* response, size_t response_size,
       MethodResult<T>* result) const = 0;
-
- private:
-  friend class EngineMethodResult<T>;
-  friend class MethodChannel<T>;
-
-  // Moves `encoded` into `*bytes`; returns false, leaving `*bytes`, when
-  // `encoded` is null.
-  static bool MoveInto(std::unique_ptr<std::vector<uint8_t>> encoded,
-                       std::vector<uint8_t>* bytes) {
-    if (!encoded) {
-      return false;
-    }
-    *bytes = std::move(*encoded);
-    return true;
-  }
 };
 
 }  // namespace flutter

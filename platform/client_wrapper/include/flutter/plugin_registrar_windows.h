@@ -46,12 +46,12 @@ class PluginRegistrarWindows : public PluginRegistrar {
                                    LPARAM lparam, void* user_data,
                                    LRESULT* result);
 
-  // Offers the message to the delegates in ascending id order. Returns
-  // whether one gave a result, with the first result in `*result`; a bool
-  // rather than an optional, whose empty value GCC returns through a byte store
-  // that the wider load after it cannot forward from.
-  bool CallTopLevelWindowProcDelegates(HWND hwnd, UINT message, WPARAM wparam,
-                                       LPARAM lparam, LRESULT* result);
+  // Offers the message to the delegates in ascending id order and returns
+  // the first result one gives, or nothing.
+  std::optional<LRESULT> CallTopLevelWindowProcDelegates(HWND hwnd,
+                                                         UINT message,
+                                                         WPARAM wparam,
+                                                         LPARAM lparam);
 
   // The delegates by id; the C callback is registered exactly while this
   // is not empty.

@@ -9,11 +9,6 @@ namespace flutter {
 // and up) neither encode nor decode.
 class StandardCodecSerializer {
  public:
-  // The deepest nesting of lists and maps that decoding accepts. Decoding
-  // recurses once per level, at under 1 KiB of stack each in a debug build,
-  // so 64 levels stay far inside a 1 MiB stack.
-  static constexpr int kMaxNestingDepth = 64;
-
   // Returns the default serializer.
   static const StandardCodecSerializer& GetInstance();
 

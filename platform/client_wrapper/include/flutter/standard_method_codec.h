@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,12 +29,6 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
   std::unique_ptr<MethodCall<EncodableValue>> DecodeMethodCallInternal(
       const uint8_t* message, size_t message_size) const override;
 
-  // Emplaces the call that `message` holds, as DecodeMethodCallInternal
-  // returns it, in `*method_call`, reading the name into `*method_name`.
-  bool DecodeMethodCallInto(
-      const uint8_t* message, size_t message_size, std::string* method_name,
-      std::optional<MethodCall<EncodableValue>>* method_call) const override;
-
   // Returns the name, then the arguments (null when there are none).
   std::unique_ptr<std::vector<uint8_t>> EncodeMethodCallInternal(
       const MethodCall<EncodableValue>& method_call) const override;
@@ -43,15 +36,6 @@ class StandardMethodCodec : public MethodCodec<EncodableValue> {
   // Returns byte 0, then the result (null when there is none).
   std::unique_ptr<std::vector<uint8_t>> EncodeSuccessEnvelopeInternal(
       const EncodableValue* result) const override;
-
-  // Writes the name, then the arguments, into `*message`.
-  bool EncodeMethodCallInto(const std::string& method_name,
-                            std::unique_ptr<EncodableValue> arguments,
-                            std::vector<uint8_t>* message) const override;
-
-  // Writes byte 0, then the result, into `*envelope`.
-  bool EncodeSuccessEnvelopeInto(const EncodableValue* result,
-                                 std::vector<uint8_t>* envelope) const override;
 
   // Returns byte 1, the code, the message (null when empty), then the
   // details (null when there are none).
