@@ -49,7 +49,7 @@ void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
       if (CountingInstructions()) {
         std::printf("%s: %s\n", name.c_str(), run.error_message.c_str());
       }
-      failed_.push_back(name);
+      failed_.insert(name);
       continue;
     }
     // A single repetition is its own median.
@@ -74,7 +74,7 @@ bool FigureReporter::PrintFigures(const std::vector<Figure>& figures) {
   }
   std::fflush(stdout);
   for (const std::string& name : failed_) {
-    std::fprintf(stderr, "%s failed\n", name.c_str());
+    std::fprintf(stderr, "%s failed: see its error above\n", name.c_str());
   }
   if (!met) {
     std::fprintf(stderr, "A figure missed its goal\n");

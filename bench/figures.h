@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
   // The medians by benchmark name.
   std::map<std::string, Median> medians_;
   // The benchmarks that reported an error, such as a wrong reply.
-  std::vector<std::string> failed_;
+  std::set<std::string> failed_;
 };
 
 }  // namespace sorvane_bench
