@@ -50,6 +50,14 @@ const Bytes kArrivalNotification = {
     'd',  'e',  'd', 0x03, 0x05, 0x00, 0x00, 0x00,  // 32-bit integer 5
 };
 
+// Registers the plugin on a new registrar of `host`, as an application
+// registers it, and returns the registrar.
+FlutterDesktopPluginRegistrarRef RegisterPlugin(engine_host::EngineHost& host) {
+  const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
+  SorvanePluginRegisterWithRegistrar(registrar);
+  return registrar;
+}
+
 // Returns the client wrapper's registrar for `registrar`, in the benchmark's
 // own copy of the wrapper.
 flutter::PluginRegistrarWindows* WrapperRegistrar(
@@ -81,12 +89,10 @@ void MeasureCountRequests(benchmark::State& state,
   });
 }
 
-// The plugin, registered as an application registers it.
+// The plugin.
 void BM_CountRequest(benchmark::State& state) {
   engine_host::EngineHost host;
-  const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
-  SorvanePluginRegisterWithRegistrar(registrar);
-  MeasureCountRequests(state, host, registrar);
+  MeasureCountRequests(state, host, RegisterPlugin(host));
 }
 BENCHMARK(BM_CountRequest);
 
@@ -125,12 +131,10 @@ void MeasureArrivals(benchmark::State& state, engine_host::EngineHost& host,
   });
 }
 
-// The plugin, registered as an application registers it.
+// The plugin.
 void BM_ArrivalNotification(benchmark::State& state) {
   engine_host::EngineHost host;
-  const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
-  SorvanePluginRegisterWithRegistrar(registrar);
-  MeasureArrivals(state, host, registrar);
+  MeasureArrivals(state, host, RegisterPlugin(host));
 }
 BENCHMARK(BM_ArrivalNotification);
 
@@ -142,11 +146,12 @@ void BM_ArrivalNotificationBaseline(benchmark::State& state) {
   flutter::PluginRegistrarWindows* wrapper_registrar =
       WrapperRegistrar(registrar);
   wrapper_registrar->RegisterTopLevelWindowProcDelegate(
-      [channel = OpenChannel(wrapper_registrar)](
-          HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      [channel = OpenChannel(wrapper_registrar)](HWND, UINT, WPARAM, LPARAM) {
+        // As the plugin makes and returns its result.
+        std::optional<LRESULT> result;
         channel->InvokeMethod("device_added",
                               std::make_unique<flutter::EncodableValue>(5));
-        return std::nullopt;
+        return result;
       });
   MeasureArrivals(state, host, registrar);
 }
