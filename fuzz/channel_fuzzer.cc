@@ -13,16 +13,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "fuzz_check.h"
 #include "registered_plugin.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using sorvane::Bytes;
+using sorvane::RegisteredPlugin;
 using sorvane_fuzz::Check;
-using sorvane_fuzz::RegisteredPlugin;
 
 // What Windows reports, as the first byte of an input gives it.
 struct SimulatedUser32 {
@@ -67,13 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   user32.Apply();
   const Bytes message(data + 1, data + size);
 
-  const std::optional<Bytes> reply =
-      plugin.host.DeliverMessage(plugin.registrar, "sorvane", message);
+  const std::optional<Bytes> reply = plugin.Deliver(message);
 
   Check(reply.has_value(), "no reply before delivery returned");
-  Check(plugin.host.late_replies(plugin.registrar).empty(),
+  Check(plugin.host().late_replies(plugin.registrar()).empty(),
         "a reply after delivery returned");
-  Check(plugin.host.sent_messages(plugin.registrar).empty(),
+  Check(plugin.host().sent_messages(plugin.registrar()).empty(),
         "a message to the Dart side besides the reply");
   const size_t queries = user32_simulation::GetRawInputDeviceListCallCount();
   if (reply->empty()) {

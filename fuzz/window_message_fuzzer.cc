@@ -25,9 +25,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using sorvane::Bytes;
+using sorvane::RegisteredPlugin;
 using sorvane_fuzz::Check;
-using sorvane_fuzz::RegisteredPlugin;
 
 // A window message as an input describes it.
 struct WindowMessage {
@@ -98,7 +98,7 @@ struct PluginWithLaterHandler : RegisteredPlugin {
   // Registers the later handler.
   PluginWithLaterHandler() {
     FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-        registrar, HandlerAfterPlugin, nullptr);
+        registrar(), HandlerAfterPlugin, nullptr);
   }
 };
 
@@ -117,14 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LPARAM lparam =
       window_message.has_header ? reinterpret_cast<LPARAM>(header.get()) : 0;
 
-  const LRESULT result = plugin.host.SendWindowMessage(
+  const LRESULT result = plugin.SendWindowMessage(
       window_message.message, window_message.wparam, lparam);
   ASAN_UNPOISON_MEMORY_REGION(header.get(), sizeof(*header));
 
   Check(result == kPassedOn,
         "the plugin kept a window message from later handlers");
   const std::vector<engine_host::SentMessage>& sent =
-      plugin.host.sent_messages(plugin.registrar);
+      plugin.host().sent_messages(plugin.registrar());
   if (expected.empty()) {
     Check(sent.empty(), "a message sent for a window message not forwarded");
   } else {
@@ -133,6 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "a notification not sent one-way on the channel");
     Check(sent[0].bytes == expected, "a notification of an unexpected shape");
   }
-  plugin.host.ClearSentMessages(plugin.registrar);
+  plugin.host().ClearSentMessages(plugin.registrar());
   return 0;
 }

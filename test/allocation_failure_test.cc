@@ -1,18 +1,50 @@
+#include <allocation_hook.h>
+#include <child_process.h>
 #include <gtest/gtest.h>
 #include <user32_simulation.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
-#include <allocation_hook.h>
 #include <dbt.h>
 
 #include <cstdint>
+#include <iostream>
+#include <map>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "registered_plugin.h"
 
 namespace sorvane {
 namespace {
+
+using child_process::kEndedByThePlatform;
+using child_process::RunInChildProcess;
+
+// What a sweep point found: one of the outcomes named below, or
+// kEndedByThePlatform, when it holds the sweep's claim; any other text says
+// what it broke. The outcomes are character arrays, so that a point names
+// one without allocating while it counts what is left on the heap.
+using Finding = std::string;
+
+// The request failed before the client wrapper handed it to the plugin.
+constexpr char kNotHandedToThePlugin[] = "not handed to the plugin";
+// The plugin answered the request, exactly once.
+constexpr char kAnswered[] = "answered by the plugin";
+// The registration failed and left nothing of itself behind.
+constexpr char kNothingLeft[] = "failed, leaving nothing";
+// The allocation point lies past the operation's last allocation.
+constexpr char kNotReached[] = "not reached";
+
+// How many points of a sweep found what.
+using Tally = std::map<Finding, size_t>;
+
+// Prints the tally of a sweep, one line per finding.
+void PrintTally(const std::string& sweep, const Tally& tally) {
+  for (const auto& [finding, points] : tally) {
+    std::cout << sweep << ": " << points << " points " << finding << "\n";
+  }
+}
 
 // What a count request meets, and the reply it gets with memory to spare.
 struct CountRequestCase {
@@ -30,21 +62,43 @@ std::optional<Bytes> RequestCountWithFailingAllocation(
     const CountRequestCase& test_case, size_t allocation, size_t* allocations) {
   user32_simulation::Reset();
   user32_simulation::SetAttachedRawInputDeviceCount(3);
-  engine_host::EngineHost host;
-  FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
-  SorvanePluginRegisterWithRegistrar(registrar);
+  RegisteredPlugin plugin;
   if (test_case.query_fails) {
     user32_simulation::FailNextGetRawInputDeviceList(ERROR_NOT_ENOUGH_MEMORY);
   }
   std::optional<Bytes> reply;
   allocation_hook::AllocationWatch failure(allocation);
   try {
-    reply = host.DeliverMessage(registrar, kChannel, kCountRequest);
+    reply = plugin.Deliver(kCountRequest);
   } catch (const std::bad_alloc&) {
     reply.reset();
   }
   *allocations = failure.allocations();
   return reply;
+}
+
+// Returns what a count request found with its `allocation`-th allocation and
+// all after it failing.
+Finding RequestCountAtFailingAllocation(const CountRequestCase& test_case,
+                                        size_t allocation) {
+  const long live_before = allocation_hook::LiveAllocations();
+  size_t unused = 0;
+  const std::optional<Bytes> reply =
+      RequestCountWithFailingAllocation(test_case, allocation, &unused);
+  // Once the plugin has asked Windows, the reply is the plugin's to give;
+  // before, the client wrapper had not handed it the request yet.
+  const bool handed_to_the_plugin =
+      user32_simulation::GetRawInputDeviceListCallCount() > 0;
+  if (allocation_hook::LiveAllocations() != live_before) {
+    return "allocations left behind";
+  }
+  if (!handed_to_the_plugin) {
+    return kNotHandedToThePlugin;
+  }
+  if (reply != Bytes{}) {
+    return "the plugin got the request, but gave no empty reply";
+  }
+  return kAnswered;
 }
 
 TEST(AllocationFailureTest, ACountRequestIsAnsweredAtEveryAllocation) {
@@ -73,27 +127,59 @@ TEST(AllocationFailureTest, ACountRequestIsAnsweredAtEveryAllocation) {
     // engine makes without throwing into the plugin.
     ASSERT_GT(allocations, 1u);
     const size_t plugin_allocations = allocations - 1;
-    bool reply_failed = false;
+    Tally tally;
     for (size_t allocation = 1; allocation <= plugin_allocations;
          ++allocation) {
-      SCOPED_TRACE(allocation);
-      const long live_before = allocation_hook::LiveAllocations();
-      size_t unused = 0;
-      const std::optional<Bytes> reply =
-          RequestCountWithFailingAllocation(test_case, allocation, &unused);
-      // Once the plugin has asked Windows, the reply is the plugin's to give;
-      // before, the client wrapper had not handed it the request yet.
-      if (user32_simulation::GetRawInputDeviceListCallCount() > 0) {
-        EXPECT_EQ(reply, Bytes{})
-            << "the plugin got the request, so it answers it";
-        reply_failed = true;
-      }
-      EXPECT_EQ(allocation_hook::LiveAllocations(), live_before);
+      const Finding finding = RunInChildProcess([&] {
+        return RequestCountAtFailingAllocation(test_case, allocation);
+      });
+      EXPECT_TRUE(finding == kNotHandedToThePlugin || finding == kAnswered ||
+                  finding == kEndedByThePlatform)
+          << "allocation " << allocation << ": " << finding;
+      ++tally[finding];
     }
-    // The sweep reached the plugin's reply.
-    EXPECT_TRUE(reply_failed);
+    PrintTally(std::string("count request, ") + test_case.name, tally);
+    // The sweep reached the plugin's reply, and the platform's own ends.
+    EXPECT_GT(tally[kAnswered], 0u);
+    EXPECT_GT(tally[kEndedByThePlatform], 0u);
   }
   user32_simulation::Reset();
+}
+
+// Returns what a registration found with its `allocation`-th allocation and
+// all after it failing, throwing `thrown`.
+Finding RegisterAtFailingAllocation(
+    size_t allocation, allocation_hook::AllocationWatch::Thrown thrown) {
+  const long live_before = allocation_hook::LiveAllocations();
+  bool reached = false;
+  const char* finding = nullptr;
+  {
+    engine_host::EngineHost host;
+    FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
+    {
+      allocation_hook::AllocationWatch failure(allocation, thrown);
+      SorvanePluginRegisterWithRegistrar(registrar);
+      reached = failure.reached();
+    }
+    if (!reached) {
+      finding = host.top_level_delegate_count() == 1u
+                    ? kNotReached
+                    : "registered without its window-procedure delegate";
+    } else if (host.top_level_delegate_count() != 0u) {
+      finding = "a window-procedure delegate left behind";
+    } else if (host.HasMessageCallback(registrar, kChannel)) {
+      finding = "the channel left bound";
+    } else if (host.DeliverMessage(registrar, kChannel, kCountRequest) !=
+               Bytes{}) {
+      finding = "a request answered by what the registration left";
+    } else {
+      finding = kNothingLeft;
+    }
+  }
+  if (allocation_hook::LiveAllocations() != live_before) {
+    return "allocations left behind";
+  }
+  return finding;
 }
 
 TEST(AllocationFailureTest, RegistrationLeavesNothingBehindAtEveryAllocation) {
@@ -108,57 +194,39 @@ TEST(AllocationFailureTest, RegistrationLeavesNothingBehindAtEveryAllocation) {
        allocation_hook::AllocationWatch::Thrown::kUnexpectedError},
   };
   // Warms up the library's one-time state, so it does not count as a leak.
-  {
-    engine_host::EngineHost host;
-    SorvanePluginRegisterWithRegistrar(host.CreateRegistrar());
-  }
+  { RegisteredPlugin warm_up; }
   for (const ThrownCase& test_case : cases) {
     SCOPED_TRACE(test_case.name);
+    Tally tally;
     for (size_t allocation = 1;; ++allocation) {
-      SCOPED_TRACE(allocation);
-      const long live_before = allocation_hook::LiveAllocations();
-      bool reached = false;
-      {
-        engine_host::EngineHost host;
-        FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
-        {
-          allocation_hook::AllocationWatch failure(allocation,
-                                                   test_case.thrown);
-          SorvanePluginRegisterWithRegistrar(registrar);
-          reached = failure.reached();
-        }
-        if (reached) {
-          EXPECT_EQ(host.top_level_delegate_count(), 0u);
-          EXPECT_FALSE(host.HasMessageCallback(registrar, kChannel));
-          EXPECT_EQ(host.DeliverMessage(registrar, kChannel, kCountRequest),
-                    Bytes{});
-        } else {
-          EXPECT_EQ(host.top_level_delegate_count(), 1u);
-        }
-      }
-      EXPECT_EQ(allocation_hook::LiveAllocations(), live_before);
-      if (!reached) {
+      const Finding finding = RunInChildProcess([&] {
+        return RegisterAtFailingAllocation(allocation, test_case.thrown);
+      });
+      if (finding == kNotReached) {
         EXPECT_GT(allocation, 1u);
         break;
       }
+      EXPECT_TRUE(finding == kNothingLeft || finding == kEndedByThePlatform)
+          << "allocation " << allocation << ": " << finding;
+      ++tally[finding];
     }
+    PrintTally(std::string("registration, ") + test_case.name, tally);
+    EXPECT_GT(tally[kNothingLeft], 0u);
   }
 }
 
 TEST(AllocationFailureTest, ANotificationWithoutMemoryIsDropped) {
-  engine_host::EngineHost host;
-  FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
-  SorvanePluginRegisterWithRegistrar(registrar);
+  RegisteredPlugin plugin;
   DEV_BROADCAST_HDR header = {sizeof(header), DBT_DEVTYP_DEVICEINTERFACE, 0};
   {
     allocation_hook::AllocationWatch failure(1);
-    host.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
-                           reinterpret_cast<LPARAM>(&header));
+    plugin.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                             reinterpret_cast<LPARAM>(&header));
   }
-  EXPECT_TRUE(host.sent_messages(registrar).empty());
-  host.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
-                         reinterpret_cast<LPARAM>(&header));
-  EXPECT_EQ(host.sent_messages(registrar).size(), 1u);
+  EXPECT_TRUE(plugin.host().sent_messages(plugin.registrar()).empty());
+  plugin.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                           reinterpret_cast<LPARAM>(&header));
+  EXPECT_EQ(plugin.host().sent_messages(plugin.registrar()).size(), 1u);
 }
 
 }  // namespace

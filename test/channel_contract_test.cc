@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "registered_plugin.h"
+#include "registered_plugin_fixture.h"
 
 namespace sorvane {
 namespace {

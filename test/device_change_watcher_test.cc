@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "registered_plugin.h"
+#include "registered_plugin_fixture.h"
 
 namespace sorvane {
 namespace {

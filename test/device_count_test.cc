@@ -2,7 +2,7 @@
 #include <user32_simulation.h>
 #include <windows.h>
 
-#include "registered_plugin.h"
+#include "registered_plugin_fixture.h"
 
 namespace sorvane {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "registered_plugin.h"
+#include "registered_plugin_fixture.h"
 
 namespace sorvane {
 namespace {

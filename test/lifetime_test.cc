@@ -3,7 +3,7 @@
 // After windows.h, whose types it uses.
 #include <dbt.h>
 
-#include "registered_plugin.h"
+#include "registered_plugin_fixture.h"
 
 namespace sorvane {
 namespace {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "registered_plugin.h"
+#include "registered_plugin_fixture.h"
 #include "unplugged_test_device.h"
 
 namespace sorvane {

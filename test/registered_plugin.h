@@ -1,11 +1,14 @@
 #ifndef TEST_REGISTERED_PLUGIN_H_
 #define TEST_REGISTERED_PLUGIN_H_
 
+// The plugin registered on an engine host as a Flutter application registers
+// it, and the channel's bytes as the Dart side sends them: what the tests,
+// the benchmarks and the fuzzers drive the plugin through.
+
 #include <engine_host.h>
 #include <flutter/encodable_value.h>
 #include <flutter/method_call.h>
 #include <flutter/standard_method_codec.h>
-#include <gtest/gtest.h>
 #include <sorvane/sorvane_plugin.h>
 
 #include <cstdint>
@@ -39,36 +42,28 @@ inline Bytes EncodeCall(const std::string& method,
                                                    std::move(arguments)));
 }
 
-// Returns the bytes of every message sent to the Dart side through
-// `registrar` of `host` so far, and forgets them; each must have gone one-way
-// on the channel.
-inline std::vector<Bytes> TakeSentMessages(
-    engine_host::EngineHost& host, FlutterDesktopPluginRegistrarRef registrar) {
-  std::vector<Bytes> messages;
-  for (const engine_host::SentMessage& sent : host.sent_messages(registrar)) {
-    EXPECT_EQ(sent.channel, kChannel);
-    EXPECT_FALSE(sent.expects_reply);
-    messages.push_back(sent.bytes);
-  }
-  host.ClearSentMessages(registrar);
-  return messages;
-}
-
 // An engine with one registrar on which the plugin is registered through its
-// exported entry, as a Flutter application registers it.
-class RegisteredPluginTest : public testing::Test {
- protected:
-  RegisteredPluginTest() : registrar_(host_.CreateRegistrar()) {
+// exported entry.
+class RegisteredPlugin {
+ public:
+  // Creates the engine and its registrar, and registers the plugin.
+  RegisteredPlugin() : registrar_(host_.CreateRegistrar()) {
     SorvanePluginRegisterWithRegistrar(registrar_);
   }
 
-  // Delivers `message` on the channel and returns the reply, which must come
-  // before delivery returns.
-  Bytes Call(const Bytes& message) {
-    std::optional<Bytes> reply =
-        host_.DeliverMessage(registrar_, kChannel, message);
-    EXPECT_TRUE(reply.has_value()) << "no reply before the handler returned";
-    return reply.value_or(Bytes{});
+  RegisteredPlugin(const RegisteredPlugin&) = delete;
+  RegisteredPlugin& operator=(const RegisteredPlugin&) = delete;
+
+  // Returns the engine, with its top-level window.
+  engine_host::EngineHost& host() { return host_; }
+
+  // Returns the registrar the plugin is registered on.
+  FlutterDesktopPluginRegistrarRef registrar() const { return registrar_; }
+
+  // Delivers `message` on the channel and returns the reply, or nullopt when
+  // none came before delivery returned.
+  std::optional<Bytes> Deliver(const Bytes& message) {
+    return host_.DeliverMessage(registrar_, kChannel, message);
   }
 
   // Sends a message to the top-level window and returns its result.
@@ -76,12 +71,7 @@ class RegisteredPluginTest : public testing::Test {
     return host_.SendWindowMessage(message, wparam, lparam);
   }
 
-  // Returns the bytes of every message sent to the Dart side so far, and
-  // forgets them; each must have gone one-way on the channel.
-  std::vector<Bytes> TakeSentMessages() {
-    return sorvane::TakeSentMessages(host_, registrar_);
-  }
-
+ protected:
   // The engine, with its top-level window.
   engine_host::EngineHost host_;
   // The registrar the plugin is registered on.

@@ -53,13 +53,13 @@ class EngineHostTest : public ::testing::Test {
 TEST_F(EngineHostTest, DeliversToTheCallbackOfTheChannel) {
   MessageLog log;
   log.reply = Bytes{0x00, 0x03};
-  FlutterDesktopMessengerSetCallback(messenger, "sorvane", RecordMessage, &log);
+  FlutterDesktopMessengerSetCallback(messenger, "counter", RecordMessage, &log);
 
-  EXPECT_TRUE(host.HasMessageCallback(registrar, "sorvane"));
+  EXPECT_TRUE(host.HasMessageCallback(registrar, "counter"));
   EXPECT_FALSE(host.HasMessageCallback(registrar, "other"));
-  EXPECT_EQ(host.DeliverMessage(registrar, "sorvane", Bytes{1, 2, 3}),
+  EXPECT_EQ(host.DeliverMessage(registrar, "counter", Bytes{1, 2, 3}),
             (Bytes{0x00, 0x03}));
-  EXPECT_EQ(log.channels, std::vector<std::string>{"sorvane"});
+  EXPECT_EQ(log.channels, std::vector<std::string>{"counter"});
   EXPECT_EQ(log.messages, (std::vector<Bytes>{{1, 2, 3}}));
   EXPECT_EQ(log.struct_sizes,
             std::vector<size_t>{sizeof(FlutterDesktopMessage)});
@@ -70,26 +70,26 @@ TEST_F(EngineHostTest, DeliversToTheCallbackOfTheChannel) {
 TEST_F(EngineHostTest, SettingACallbackReplacesTheOneBeforeAndNullRemovesIt) {
   MessageLog replaced;
   MessageLog current;
-  FlutterDesktopMessengerSetCallback(messenger, "sorvane", RecordMessage,
+  FlutterDesktopMessengerSetCallback(messenger, "counter", RecordMessage,
                                      &replaced);
-  FlutterDesktopMessengerSetCallback(messenger, "sorvane", RecordMessage,
+  FlutterDesktopMessengerSetCallback(messenger, "counter", RecordMessage,
                                      &current);
-  host.DeliverMessage(registrar, "sorvane", {7});
+  host.DeliverMessage(registrar, "counter", {7});
   EXPECT_TRUE(replaced.messages.empty());
   EXPECT_EQ(current.messages, std::vector<Bytes>{{7}});
 
-  FlutterDesktopMessengerSetCallback(messenger, "sorvane", nullptr, nullptr);
-  EXPECT_FALSE(host.HasMessageCallback(registrar, "sorvane"));
+  FlutterDesktopMessengerSetCallback(messenger, "counter", nullptr, nullptr);
+  EXPECT_FALSE(host.HasMessageCallback(registrar, "counter"));
   // The engine itself answers a channel without a callback, with no bytes.
-  EXPECT_EQ(host.DeliverMessage(registrar, "sorvane", {8}), Bytes{});
+  EXPECT_EQ(host.DeliverMessage(registrar, "counter", {8}), Bytes{});
   EXPECT_EQ(current.messages.size(), 1u);
 }
 
 TEST_F(EngineHostTest, RepliesAfterDeliveryAreLateInTheOrderGiven) {
   MessageLog log;
-  FlutterDesktopMessengerSetCallback(messenger, "sorvane", RecordMessage, &log);
-  EXPECT_EQ(host.DeliverMessage(registrar, "sorvane", {1}), std::nullopt);
-  EXPECT_EQ(host.DeliverMessage(registrar, "sorvane", {2}), std::nullopt);
+  FlutterDesktopMessengerSetCallback(messenger, "counter", RecordMessage, &log);
+  EXPECT_EQ(host.DeliverMessage(registrar, "counter", {1}), std::nullopt);
+  EXPECT_EQ(host.DeliverMessage(registrar, "counter", {2}), std::nullopt);
   ASSERT_EQ(log.handles.size(), 2u);
   EXPECT_NE(log.handles[0], log.handles[1]);
 
@@ -107,8 +107,8 @@ TEST_F(EngineHostTest, RepliesAfterDeliveryAreLateInTheOrderGiven) {
 TEST_F(EngineHostTest, AnsweringAHandleTwiceOrAnUnknownOneAborts) {
   MessageLog log;
   log.reply = Bytes{1};
-  FlutterDesktopMessengerSetCallback(messenger, "sorvane", RecordMessage, &log);
-  host.DeliverMessage(registrar, "sorvane", {});
+  FlutterDesktopMessengerSetCallback(messenger, "counter", RecordMessage, &log);
+  host.DeliverMessage(registrar, "counter", {});
   const FlutterDesktopMessageResponseHandle* answered = log.handles.at(0);
   const Bytes reply{2};
 
@@ -133,7 +133,7 @@ TEST_F(EngineHostTest, RecordsSentMessagesAndHandsOnTheirReply) {
   const Bytes one_way{0x07, 0x01};
   const Bytes asking{0x07, 0x02};
   std::vector<Bytes> replies;
-  EXPECT_TRUE(FlutterDesktopMessengerSend(messenger, "sorvane", one_way.data(),
+  EXPECT_TRUE(FlutterDesktopMessengerSend(messenger, "counter", one_way.data(),
                                           one_way.size()));
   EXPECT_TRUE(FlutterDesktopMessengerSendWithReply(
       messenger, "other", asking.data(), asking.size(), RecordReply, &replies));
@@ -141,7 +141,7 @@ TEST_F(EngineHostTest, RecordsSentMessagesAndHandsOnTheirReply) {
   const std::vector<engine_host::SentMessage>& sent =
       host.sent_messages(registrar);
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0].channel, "sorvane");
+  EXPECT_EQ(sent[0].channel, "counter");
   EXPECT_EQ(sent[0].bytes, one_way);
   EXPECT_FALSE(sent[0].expects_reply);
   EXPECT_EQ(sent[1].channel, "other");
@@ -160,18 +160,18 @@ TEST_F(EngineHostTest, RecordsSentMessagesAndHandsOnTheirReply) {
 TEST_F(EngineHostTest, AShutDownEngineDeliversAndSendsNothing) {
   FlutterDesktopPluginRegistrarRef other_registrar = host.CreateRegistrar();
   MessageLog log;
-  FlutterDesktopMessengerSetCallback(messenger, "sorvane", RecordMessage, &log);
-  host.DeliverMessage(registrar, "sorvane", {1});
+  FlutterDesktopMessengerSetCallback(messenger, "counter", RecordMessage, &log);
+  host.DeliverMessage(registrar, "counter", {1});
 
   host.ShutDownEngine();
 
   EXPECT_FALSE(FlutterDesktopMessengerIsAvailable(messenger));
   EXPECT_FALSE(FlutterDesktopMessengerIsAvailable(
       FlutterDesktopPluginRegistrarGetMessenger(other_registrar)));
-  EXPECT_EQ(host.DeliverMessage(registrar, "sorvane", {2}), std::nullopt);
+  EXPECT_EQ(host.DeliverMessage(registrar, "counter", {2}), std::nullopt);
   EXPECT_EQ(log.messages.size(), 1u);
   const Bytes bytes{1};
-  EXPECT_FALSE(FlutterDesktopMessengerSend(messenger, "sorvane", bytes.data(),
+  EXPECT_FALSE(FlutterDesktopMessengerSend(messenger, "counter", bytes.data(),
                                            bytes.size()));
   EXPECT_TRUE(host.sent_messages(registrar).empty());
   // A reply to the message delivered before is dropped, not an error.
@@ -256,12 +256,12 @@ TEST(EngineHostIsolationTest, TwoHostsShareNothing) {
   FlutterDesktopPluginRegistrarRef second = second_host.CreateRegistrar();
   MessageLog log;
   FlutterDesktopMessengerSetCallback(
-      FlutterDesktopPluginRegistrarGetMessenger(first), "sorvane",
+      FlutterDesktopPluginRegistrarGetMessenger(first), "counter",
       RecordMessage, &log);
 
   EXPECT_NE(first_host.window(), second_host.window());
-  EXPECT_FALSE(second_host.HasMessageCallback(second, "sorvane"));
-  EXPECT_EQ(second_host.DeliverMessage(second, "sorvane", {1}), Bytes{});
+  EXPECT_FALSE(second_host.HasMessageCallback(second, "counter"));
+  EXPECT_EQ(second_host.DeliverMessage(second, "counter", {1}), Bytes{});
   EXPECT_TRUE(log.messages.empty());
   first_host.ShutDownEngine();
   EXPECT_TRUE(FlutterDesktopMessengerIsAvailable(
@@ -272,7 +272,7 @@ TEST(EngineHostPluginRegistrarTest, OneRegistrarServesEveryPluginOfAnEngine) {
   EngineHost host;
   EngineHost other_host;
   FlutterDesktopPluginRegistrarRef registrar =
-      FlutterDesktopEngineGetPluginRegistrar(host.engine(), "SorvanePlugin");
+      FlutterDesktopEngineGetPluginRegistrar(host.engine(), "CounterPlugin");
   ASSERT_NE(registrar, nullptr);
   EXPECT_EQ(FlutterDesktopEngineGetPluginRegistrar(host.engine(), "Other"),
             registrar);
@@ -284,15 +284,15 @@ TEST(EngineHostPluginRegistrarTest, OneRegistrarServesEveryPluginOfAnEngine) {
   // A registrar of the host like the others: messages reach it.
   MessageLog log;
   FlutterDesktopMessengerSetCallback(
-      FlutterDesktopPluginRegistrarGetMessenger(registrar), "sorvane",
+      FlutterDesktopPluginRegistrarGetMessenger(registrar), "counter",
       RecordMessage, &log);
-  host.DeliverMessage(registrar, "sorvane", {1});
+  host.DeliverMessage(registrar, "counter", {1});
   EXPECT_EQ(log.messages, std::vector<Bytes>{{1}});
 
   // Once destroyed, the next request gets a registrar of its own.
   host.DestroyRegistrar(registrar);
   EXPECT_EQ(host.registrar_count(), 0u);
-  FlutterDesktopEngineGetPluginRegistrar(host.engine(), "SorvanePlugin");
+  FlutterDesktopEngineGetPluginRegistrar(host.engine(), "CounterPlugin");
   EXPECT_EQ(host.registrar_count(), 1u);
 }
 

@@ -19,25 +19,18 @@ namespace {
 using flutter::EncodableValue;
 using Bytes = std::vector<uint8_t>;
 
-const char kChannelName[] = "sorvane";
+const char kChannelName[] = "counter";
 
-// "get_devices_count" without arguments.
-const Bytes kGetDevicesCountCall = {0x07, 0x11, /* "get_devices_count" */ 0x67,
-                                    0x65, 0x74, 0x5f,
-                                    0x64, 0x65, 0x76,
-                                    0x69, 0x63, 0x65,
-                                    0x73, 0x5f, 0x63,
-                                    0x6f, 0x75, 0x6e,
-                                    0x74, 0x00 /* null */};
+// "get_count" without arguments.
+const Bytes kGetCountCall = {
+    0x07, 0x09, 'g', 'e', 't', '_',
+    'c',  'o',  'u', 'n', 't', /* "get_count" */ 0x00 /* null */};
 
-// "device_added" with 5.
-const Bytes kDeviceAddedCall = {0x07, 0x0c, /* "device_added" */ 0x64,
-                                0x65, 0x76, 0x69,
-                                0x63, 0x65, 0x5f,
-                                0x61, 0x64, 0x64,
-                                0x65, 0x64, 0x03,
-                                0x05, 0x00, 0x00,
-                                0x00 /* 5 */};
+// "count_changed" with 5.
+const Bytes kCountChangedCall = {
+    0x07, 0x0d, 'c',  'o', 'u', 'n', 't', '_',
+    'c',  'h',  'a',  'n', 'g', 'e', 'd', /* "count_changed" */ 0x03,
+    0x05, 0x00, 0x00, 0x00 /* 5 */};
 
 // Returns the bytes of a success reply carrying the int32 `value`.
 Bytes SuccessReplyBytes(uint8_t value) {
@@ -107,8 +100,8 @@ TEST_F(MethodChannelTest, HandlerGetsTheCallAndItsReplyReachesTheEngine) {
     result->Success(EncodableValue(3));
   });
 
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(3));
-  EXPECT_EQ(method_name, "get_devices_count");
+  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(3));
+  EXPECT_EQ(method_name, "get_count");
   EXPECT_EQ(arguments, EncodableValue());
 }
 
@@ -128,7 +121,7 @@ TEST_F(MethodChannelTest, UndecodableMessageGetsTheEmptyReplyAndAnErrorLine) {
     EXPECT_EQ(Deliver(message), Bytes());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Unable to construct method call from message on channel "
-              "sorvane\n");
+              "counter\n");
   }
   EXPECT_EQ(handler_calls, 0);
 }
@@ -137,7 +130,7 @@ TEST_F(MethodChannelTest, ResultDestroyedWithoutReplyWarnsAndSendsNothing) {
   channel.SetMethodCallHandler([](const auto&, auto) {});
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), std::nullopt);
+  EXPECT_EQ(Deliver(kGetCountCall), std::nullopt);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Warning: Failed to respond to a message. This is a memory "
             "leak.\n");
@@ -151,7 +144,7 @@ TEST_F(MethodChannelTest, SecondReplyIsDroppedWithAnErrorLine) {
   });
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(3));
+  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(3));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Error: Only one of Success, Error, or NotImplemented can be "
             "called, and it can be called exactly once. Ignoring duplicate "
@@ -161,7 +154,7 @@ TEST_F(MethodChannelTest, SecondReplyIsDroppedWithAnErrorLine) {
 TEST_F(MethodChannelTest, LateReplyReachesTheEngine) {
   channel.SetMethodCallHandler(
       [this](const auto&, auto result) { kept_result = std::move(result); });
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), std::nullopt);
+  EXPECT_EQ(Deliver(kGetCountCall), std::nullopt);
 
   kept_result->Success(EncodableValue(3));
   EXPECT_EQ(host.late_replies(core_registrar),
@@ -171,7 +164,7 @@ TEST_F(MethodChannelTest, LateReplyReachesTheEngine) {
 TEST_F(MethodChannelTest, ReplyAfterTheEngineHasGoneIsDroppedSilently) {
   channel.SetMethodCallHandler(
       [this](const auto&, auto result) { kept_result = std::move(result); });
-  Deliver(kGetDevicesCountCall);
+  Deliver(kGetCountCall);
   host.ShutDownEngine();
 
   testing::internal::CaptureStderr();
@@ -184,7 +177,7 @@ TEST_F(MethodChannelTest, ReplyAfterTheEngineHasGoneIsDroppedSilently) {
 TEST_F(MethodChannelTest, PendingReplyKeepsTheMessengerAliveUntilItIsGiven) {
   channel.SetMethodCallHandler(
       [this](const auto&, auto result) { kept_result = std::move(result); });
-  Deliver(kGetDevicesCountCall);
+  Deliver(kGetCountCall);
   registrar.reset();
   host.DestroyRegistrar(core_registrar);
   EXPECT_EQ(host.messenger_count(), 1u);
@@ -202,7 +195,7 @@ TEST_F(MethodChannelTest, NullHandlerUnbinds) {
 
   channel.SetMethodCallHandler(nullptr);
   EXPECT_FALSE(host.HasMessageCallback(core_registrar, kChannelName));
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), Bytes());
+  EXPECT_EQ(Deliver(kGetCountCall), Bytes());
 }
 
 TEST_F(MethodChannelTest, DestroyingTheChannelKeepsItsHandler) {
@@ -212,13 +205,13 @@ TEST_F(MethodChannelTest, DestroyingTheChannelKeepsItsHandler) {
         &flutter::StandardMethodCodec::GetInstance());
     short_lived.SetMethodCallHandler(ReplyWith(3));
   }
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(3));
+  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(3));
 }
 
 TEST_F(MethodChannelTest, NewHandlerReplacesTheOldOne) {
   channel.SetMethodCallHandler(ReplyWith(1));
   channel.SetMethodCallHandler(ReplyWith(2));
-  EXPECT_EQ(Deliver(kGetDevicesCountCall), SuccessReplyBytes(2));
+  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(2));
 }
 
 TEST_F(MethodChannelTest, DestroyedMessengerUnbindsItsChannels) {
@@ -228,13 +221,13 @@ TEST_F(MethodChannelTest, DestroyedMessengerUnbindsItsChannels) {
 }
 
 TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
-  channel.InvokeMethod("device_added", std::make_unique<EncodableValue>(5));
+  channel.InvokeMethod("count_changed", std::make_unique<EncodableValue>(5));
 
   const std::vector<engine_host::SentMessage>& sent =
       host.sent_messages(core_registrar);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].channel, kChannelName);
-  EXPECT_EQ(sent[0].bytes, kDeviceAddedCall);
+  EXPECT_EQ(sent[0].bytes, kCountChangedCall);
   EXPECT_FALSE(sent[0].expects_reply);
 }
 
@@ -255,11 +248,10 @@ TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {
   for (const ReplyCase& reply_case : kReplies) {
     host.ClearSentMessages(core_registrar);
     ReportedReply reported;
-    channel.InvokeMethod("get_devices_count", nullptr,
+    channel.InvokeMethod("get_count", nullptr,
                          std::make_unique<ReportingResult>(&reported));
-    const engine_host::SentMessage& sent =
-        host.sent_messages(core_registrar)[0];
-    EXPECT_EQ(sent.bytes, kGetDevicesCountCall);
+    const engine_host::SentMessage sent = host.sent_messages(core_registrar)[0];
+    EXPECT_EQ(sent.bytes, kGetCountCall);
     EXPECT_TRUE(sent.expects_reply);
 
     host.ReplyToSentMessage(core_registrar, 0, reply_case.reply);
@@ -283,13 +275,13 @@ TEST_F(MethodChannelTest, MalformedReplyCompletesTheResultAsNotImplemented) {
     SCOPED_TRACE(malformed.name);
     host.ClearSentMessages(core_registrar);
     ReportedReply reported;
-    channel.InvokeMethod("get_devices_count", nullptr,
+    channel.InvokeMethod("get_count", nullptr,
                          std::make_unique<ReportingResult>(&reported));
 
     testing::internal::CaptureStderr();
     host.ReplyToSentMessage(core_registrar, 0, malformed.reply);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Unable to decode reply to method call on channel sorvane\n");
+              "Unable to decode reply to method call on channel counter\n");
     EXPECT_EQ(reported.kind, "not implemented");
   }
 }
@@ -307,7 +299,7 @@ TEST_F(MethodChannelTest, FailedBindingLeavesTheOldOneOrTheNewOne) {
       }
       bool failed = allocation_hook::ThrowsWhenAllocationFails(
           failing_allocation, [&] { channel.SetMethodCallHandler(handler); });
-      std::optional<Bytes> reply = Deliver(kGetDevicesCountCall);
+      std::optional<Bytes> reply = Deliver(kGetCountCall);
       if (!failed) {
         EXPECT_EQ(reply, SuccessReplyBytes(2));
         break;

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
-// A filter as big as the plugin's, whose size field says `size`.
+// A device-interface filter whose size field says `size`.
 DEV_BROADCAST_DEVICEINTERFACE_W FilterOfSize(DWORD size) {
   DEV_BROADCAST_DEVICEINTERFACE_W filter;
   std::memset(&filter, 0xAB, sizeof(filter));

@@ -12,15 +12,9 @@ namespace flutter {
 // Appends a message of the standard format to a buffer it does not own.
 class ByteBufferWriter {
  public:
-  // The room the writer makes before it appends: most channel messages are
-  // smaller, so that each takes a single allocation.
-  static constexpr size_t kInitialCapacity = 64;
-
   // Appends to `buffer`, which outlives the writer and holds the message
   // from its first byte, so that alignment counts from there.
-  explicit ByteBufferWriter(std::vector<uint8_t>* buffer) : buffer_(buffer) {
-    buffer_->reserve(buffer_->size() + kInitialCapacity);
-  }
+  explicit ByteBufferWriter(std::vector<uint8_t>* buffer) : buffer_(buffer) {}
 
   // Appends `byte`.
   void WriteByte(uint8_t byte) { buffer_->push_back(byte); }

@@ -15,8 +15,7 @@ constexpr uint8_t kSuccessEnvelope = 0;
 // The first byte of an error reply.
 constexpr uint8_t kErrorEnvelope = 1;
 
-// Appends `value`, or null when there is none. Branches rather than picking
-// with ?:, which would copy `*value`, lists and maps and all.
+// Appends `value`, or null when there is none, without copying `*value`.
 bool WriteOptionalValue(const EncodableValue* value, ByteBufferWriter* writer) {
   if (value == nullptr) {
     return WriteValue(EncodableValue(), writer);

@@ -191,7 +191,7 @@ bool ReadTypedList(ByteBufferReader* reader, EncodableValue* value) {
       !reader->ReadBytes(count * sizeof(Element), &bytes)) {
     return false;
   }
-  *value = LoadLittleEndianArray<Element>(bytes, count);
+  *value = EncodableValue(LoadLittleEndianArray<Element>(bytes, count));
   return true;
 }
 
@@ -215,7 +215,7 @@ bool ReadList(ByteBufferReader* reader, int enclosing_containers,
       return false;
     }
   }
-  *value = std::move(list);
+  *value = EncodableValue(list);
   return true;
 }
 
@@ -237,7 +237,7 @@ bool ReadMap(ByteBufferReader* reader, int enclosing_containers,
     }
     map.insert_or_assign(std::move(key), std::move(element));
   }
-  *value = std::move(map);
+  *value = EncodableValue(map);
   return true;
 }
 
@@ -247,7 +247,7 @@ bool ReadNumber(ByteBufferReader* reader, EncodableValue* value) {
   if (!reader->ReadLittleEndian(&number)) {
     return false;
   }
-  *value = number;
+  *value = EncodableValue(number);
   return true;
 }
 
@@ -262,10 +262,10 @@ bool ReadValueAtDepth(ByteBufferReader* reader, int enclosing_containers,
       *value = EncodableValue();
       return true;
     case kTrue:
-      *value = true;
+      *value = EncodableValue(true);
       return true;
     case kFalse:
-      *value = false;
+      *value = EncodableValue(false);
       return true;
     case kInt32:
       return ReadNumber<int32_t>(reader, value);
@@ -280,7 +280,8 @@ bool ReadValueAtDepth(ByteBufferReader* reader, int enclosing_containers,
       if (!ReadSize(reader, &size) || !reader->ReadBytes(size, &bytes)) {
         return false;
       }
-      *value = std::string(reinterpret_cast<const char*>(bytes), size);
+      *value = EncodableValue(
+          std::string(reinterpret_cast<const char*>(bytes), size));
       return true;
     }
     case kUInt8List:

@@ -21,7 +21,9 @@ bool WriteValue(const EncodableValue& value, ByteBufferWriter* writer);
 void WriteString(const std::string& string, ByteBufferWriter* writer);
 
 // Reads one value into `*value`. Returns false when the bytes are not a
-// well-formed value; `*value` is then unspecified.
+// well-formed value; `*value` is then unspecified. Each value read is made
+// with EncodableValue(x), as a plugin makes its own: the constructor copies
+// x and, being noexcept, ends the process when the copy finds no memory.
 bool ReadValue(ByteBufferReader* reader, EncodableValue* value);
 
 }  // namespace flutter

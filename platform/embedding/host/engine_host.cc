@@ -29,9 +29,9 @@ class DeliveryScope {
   // Sends a later reply to `handle` to the late replies, then drops the
   // reference.
   ~DeliveryScope() {
-    auto found = FindUnansweredHandle(messenger_, handle_);
+    auto found = messenger_->unanswered_handles.find(handle_);
     if (found != messenger_->unanswered_handles.end()) {
-      found->reply = nullptr;
+      found->second = nullptr;
     }
     FlutterDesktopMessengerRelease(messenger_);
   }
@@ -57,7 +57,9 @@ struct EngineHost::Engine {
 
   // Returns `registrar`, which must be alive on this engine.
   FlutterDesktopPluginRegistrar& Find(
-      FlutterDesktopPluginRegistrarRef registrar) const;
+      FlutterDesktopPluginRegistrarRef registrar) const {
+    return FindPluginRegistrar(desktop_engine, registrar);
+  }
 
   // Offers a message to the window's callbacks in registration order and
   // returns the result of the first that handles it, or nothing.
@@ -72,10 +74,8 @@ struct EngineHost::Engine {
 #endif
 
   FlutterDesktopEngine desktop_engine;
-  FlutterDesktopView view;
-  FlutterDesktopTextureRegistrar texture_registrar;
-  std::set<FlutterDesktopMessenger*> live_messengers;
-  std::vector<std::unique_ptr<FlutterDesktopPluginRegistrar>> registrars;
+  // The engine's view, whose window the host creates.
+  FlutterDesktopView& view = desktop_engine.view;
 };
 
 #ifdef _WIN32
@@ -134,16 +134,6 @@ EngineHost::Engine::~Engine() = default;
 
 #endif
 
-FlutterDesktopPluginRegistrar& EngineHost::Engine::Find(
-    FlutterDesktopPluginRegistrarRef registrar) const {
-  for (const auto& alive : registrars) {
-    if (alive.get() == registrar) {
-      return *alive;
-    }
-  }
-  AbortWithError("EngineHost got a registrar that is not alive on this host");
-}
-
 std::optional<LRESULT> EngineHost::Engine::OfferWindowMessage(UINT message,
                                                               WPARAM wparam,
                                                               LPARAM lparam) {
@@ -159,53 +149,25 @@ std::optional<LRESULT> EngineHost::Engine::OfferWindowMessage(UINT message,
   return std::nullopt;
 }
 
-EngineHost::EngineHost() : engine_(std::make_unique<Engine>()) {
-  engine_->desktop_engine.host = this;
-}
+EngineHost::EngineHost() : engine_(std::make_unique<Engine>()) {}
 
 EngineHost::~EngineHost() {
-  while (!engine_->registrars.empty()) {
-    DestroyRegistrar(engine_->registrars.front().get());
+  FlutterDesktopEngine& engine = engine_->desktop_engine;
+  while (!engine.registrars.empty()) {
+    DestroyPluginRegistrar(&engine, engine.registrars.front().get());
   }
   // Those still referenced outlive the engine and must not reach back to it.
-  for (FlutterDesktopMessenger* messenger : engine_->live_messengers) {
+  for (FlutterDesktopMessenger* messenger : engine.live_messengers) {
     messenger->live_messengers = nullptr;
   }
 }
 
 FlutterDesktopPluginRegistrarRef EngineHost::CreateRegistrar() {
-  auto messenger = std::make_unique<FlutterDesktopMessenger>();
-  messenger->live_messengers = &engine_->live_messengers;
-  auto registrar = std::make_unique<FlutterDesktopPluginRegistrar>();
-  registrar->messenger = messenger.get();
-  registrar->view = &engine_->view;
-  registrar->texture_registrar = &engine_->texture_registrar;
-  engine_->registrars.reserve(engine_->registrars.size() + 1);
-  engine_->live_messengers.insert(messenger.get());
-  // Nothing below allocates, so the registrar is committed whole.
-  messenger.release();
-  engine_->registrars.push_back(std::move(registrar));
-  return engine_->registrars.back().get();
+  return CreatePluginRegistrar(&engine_->desktop_engine);
 }
 
 void EngineHost::DestroyRegistrar(FlutterDesktopPluginRegistrarRef registrar) {
-  FlutterDesktopPluginRegistrar& destroyed = engine_->Find(registrar);
-  if (destroyed.destruction_handler != nullptr) {
-    destroyed.destruction_handler(registrar);
-  }
-  destroyed.messenger->available = false;
-  FlutterDesktopMessengerRelease(destroyed.messenger);
-  if (engine_->desktop_engine.plugin_registrar == registrar) {
-    engine_->desktop_engine.plugin_registrar = nullptr;
-  }
-  std::vector<std::unique_ptr<FlutterDesktopPluginRegistrar>>& registrars =
-      engine_->registrars;
-  for (auto alive = registrars.begin(); alive != registrars.end(); ++alive) {
-    if (alive->get() == registrar) {
-      registrars.erase(alive);
-      return;
-    }
-  }
+  DestroyPluginRegistrar(&engine_->desktop_engine, registrar);
 }
 
 FlutterDesktopEngineRef EngineHost::engine() {
@@ -213,11 +175,11 @@ FlutterDesktopEngineRef EngineHost::engine() {
 }
 
 size_t EngineHost::registrar_count() const {
-  return engine_->registrars.size();
+  return engine_->desktop_engine.registrars.size();
 }
 
 size_t EngineHost::messenger_count() const {
-  return engine_->live_messengers.size();
+  return engine_->desktop_engine.live_messengers.size();
 }
 
 std::optional<std::vector<uint8_t>> EngineHost::DeliverMessage(
@@ -235,9 +197,8 @@ std::optional<std::vector<uint8_t>> EngineHost::DeliverMessage(
   const auto* handle =
       reinterpret_cast<const FlutterDesktopMessageResponseHandle*>(
           messenger->next_response_handle);
-  std::vector<uint8_t> reply;
-  bool replied = false;
-  messenger->unanswered_handles.push_back({handle, &reply, &replied});
+  std::optional<std::vector<uint8_t>> reply;
+  messenger->unanswered_handles.emplace(handle, &reply);
   ++messenger->next_response_handle;
   {
     DeliveryScope scope(messenger, handle);
@@ -245,9 +206,6 @@ std::optional<std::vector<uint8_t>> EngineHost::DeliverMessage(
                                           channel.c_str(), message.data(),
                                           message.size(), handle};
     entry.callback(messenger, &delivered, entry.user_data);
-  }
-  if (!replied) {
-    return std::nullopt;
   }
   return reply;
 }
@@ -262,34 +220,39 @@ bool EngineHost::HasMessageCallback(FlutterDesktopPluginRegistrarRef registrar,
   return engine_->Find(registrar).messenger->callbacks.count(channel) > 0;
 }
 
-const std::vector<SentMessage>& EngineHost::sent_messages(
+std::vector<SentMessage> EngineHost::sent_messages(
     FlutterDesktopPluginRegistrarRef registrar) const {
-  return engine_->Find(registrar).messenger->sent_messages;
+  std::vector<SentMessage> messages;
+  for (const SentMessageRecord& sent :
+       engine_->Find(registrar).messenger->sent_messages) {
+    messages.push_back({sent.channel, sent.bytes, sent.expects_reply});
+  }
+  return messages;
 }
 
 void EngineHost::ClearSentMessages(FlutterDesktopPluginRegistrarRef registrar) {
-  FlutterDesktopMessenger* messenger = engine_->Find(registrar).messenger;
-  messenger->sent_messages.clear();
-  messenger->pending_replies.clear();
+  engine_->Find(registrar).messenger->sent_messages.clear();
 }
 
 void EngineHost::ReplyToSentMessage(FlutterDesktopPluginRegistrarRef registrar,
                                     size_t index,
                                     const std::vector<uint8_t>& reply) {
-  FlutterDesktopMessenger* messenger = engine_->Find(registrar).messenger;
-  if (index >= messenger->pending_replies.size() ||
-      messenger->pending_replies[index].reply == nullptr) {
+  std::vector<SentMessageRecord>& sent_messages =
+      engine_->Find(registrar).messenger->sent_messages;
+  if (index >= sent_messages.size() || sent_messages[index].reply == nullptr) {
     AbortWithError(
         "EngineHost::ReplyToSentMessage got a message that expects no reply "
         "or has had it");
   }
-  const PendingReply pending =
-      std::exchange(messenger->pending_replies[index], PendingReply{});
-  pending.reply(reply.data(), reply.size(), pending.user_data);
+  SentMessageRecord& answered = sent_messages[index];
+  const FlutterDesktopBinaryReply reply_function =
+      std::exchange(answered.reply, nullptr);
+  reply_function(reply.data(), reply.size(), answered.user_data);
 }
 
 void EngineHost::ShutDownEngine() {
-  for (FlutterDesktopMessenger* messenger : engine_->live_messengers) {
+  for (FlutterDesktopMessenger* messenger :
+       engine_->desktop_engine.live_messengers) {
     messenger->available = false;
   }
 }

@@ -98,9 +98,9 @@ class ENGINE_HOST_EXPORT EngineHost {
   bool HasMessageCallback(FlutterDesktopPluginRegistrarRef registrar,
                           const std::string& channel) const;
 
-  // Returns the messages sent to the Dart side through the registrar's
-  // messenger, in the order sent.
-  const std::vector<SentMessage>& sent_messages(
+  // Returns a copy of the messages sent to the Dart side through the
+  // registrar's messenger, in the order sent.
+  std::vector<SentMessage> sent_messages(
       FlutterDesktopPluginRegistrarRef registrar) const;
 
   // Forgets the messages sent through the registrar's messenger so far.

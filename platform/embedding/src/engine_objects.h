@@ -1,23 +1,22 @@
 #ifndef PLATFORM_EMBEDDING_SRC_ENGINE_OBJECTS_H_
 #define PLATFORM_EMBEDDING_SRC_ENGINE_OBJECTS_H_
 
-// The objects behind the embedding's opaque references, shared by the C
-// functions and the engine host. Everything here belongs to one engine; no
-// state is kept outside these objects.
+// The objects behind the embedding's opaque references, which the C
+// functions and the engine host work on. Everything here belongs to one
+// engine; no state is kept outside these objects.
 
 #include <flutter_windows.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "../host/engine_host.h"
 
 // Writes `what` to stderr as one line and stops the process: the caller
 // broke a rule of the embedding, or the host cannot run.
@@ -32,20 +31,16 @@ struct MessageCallbackEntry {
   void* user_data = nullptr;
 };
 
-// The reply function of a message sent to the Dart side; null when the
-// message expects no reply or has had it.
-struct PendingReply {
+// A message sent to the Dart side.
+struct SentMessageRecord {
+  std::string channel;
+  std::vector<uint8_t> bytes;
+  // True when it was sent with FlutterDesktopMessengerSendWithReply.
+  bool expects_reply = false;
+  // The function its reply goes to; null when it expects no reply or has had
+  // it.
   FlutterDesktopBinaryReply reply = nullptr;
   void* user_data = nullptr;
-};
-
-// A response handle not answered yet, with where its reply goes: the
-// delivery's reply while the delivery runs, null once it has returned.
-struct UnansweredHandle {
-  const FlutterDesktopMessageResponseHandle* handle = nullptr;
-  std::vector<uint8_t>* reply = nullptr;
-  // Set when the reply is given while the delivery runs.
-  bool* replied = nullptr;
 };
 
 // A top-level window-procedure callback, with the user data it is called
@@ -67,31 +62,16 @@ struct FlutterDesktopMessenger {
   std::map<std::string, MessageCallbackEntry, std::less<>> callbacks;
   // The value of the next response handle; zero is never a handle.
   uintptr_t next_response_handle = 1;
-  // Unanswered handles in the order issued, which is ascending; a delivery
-  // adds its handle without allocating once the vector has grown.
-  std::vector<UnansweredHandle> unanswered_handles;
+  // Unanswered handles, each with where its reply goes: the delivery's
+  // reply while the delivery runs, null once it has returned.
+  std::map<const FlutterDesktopMessageResponseHandle*,
+           std::optional<std::vector<uint8_t>>*>
+      unanswered_handles;
   // Replies given after their delivery had returned.
   std::vector<std::vector<uint8_t>> late_replies;
-  // Messages sent to the Dart side, and beside each its reply function.
-  std::vector<engine_host::SentMessage> sent_messages;
-  std::vector<PendingReply> pending_replies;
+  // Messages sent to the Dart side, in the order sent.
+  std::vector<SentMessageRecord> sent_messages;
 };
-
-// Returns the entry of `handle` among `messenger`'s unanswered handles, or
-// their end.
-inline std::vector<UnansweredHandle>::iterator FindUnansweredHandle(
-    FlutterDesktopMessenger* messenger,
-    const FlutterDesktopMessageResponseHandle* handle) {
-  std::vector<UnansweredHandle>& handles = messenger->unanswered_handles;
-  auto found =
-      std::lower_bound(handles.begin(), handles.end(), handle,
-                       [](const UnansweredHandle& entry,
-                          const FlutterDesktopMessageResponseHandle* wanted) {
-                         return entry.handle < wanted;
-                       });
-  return found != handles.end() && found->handle == handle ? found
-                                                           : handles.end();
-}
 
 // The engine's texture registrar; plugins here only pass it along.
 struct FlutterDesktopTextureRegistrar {};
@@ -103,13 +83,6 @@ struct FlutterDesktopView {
   std::vector<WindowProcCallbackEntry> window_proc_callbacks;
 };
 
-// The engine as its application holds it: the host behind it and the
-// registrar of its plugins, created on the first request for it.
-struct FlutterDesktopEngine {
-  engine_host::EngineHost* host = nullptr;
-  FlutterDesktopPluginRegistrarRef plugin_registrar = nullptr;
-};
-
 // One plugin's registrar on an engine.
 struct FlutterDesktopPluginRegistrar {
   FlutterDesktopMessenger* messenger = nullptr;
@@ -117,5 +90,32 @@ struct FlutterDesktopPluginRegistrar {
   FlutterDesktopTextureRegistrar* texture_registrar = nullptr;
   FlutterDesktopOnPluginRegistrarDestroyed destruction_handler = nullptr;
 };
+
+// An engine: its view, its registrars, each with a messenger of its own, and
+// the messengers still referenced by anyone.
+struct FlutterDesktopEngine {
+  FlutterDesktopView view;
+  FlutterDesktopTextureRegistrar texture_registrar;
+  std::set<FlutterDesktopMessenger*> live_messengers;
+  std::vector<std::unique_ptr<FlutterDesktopPluginRegistrar>> registrars;
+  // The registrar that FlutterDesktopEngineGetPluginRegistrar gives, created
+  // on the first request for it.
+  FlutterDesktopPluginRegistrarRef plugin_registrar = nullptr;
+};
+
+// Creates a registrar of `engine` with a messenger of its own.
+FlutterDesktopPluginRegistrarRef CreatePluginRegistrar(
+    FlutterDesktopEngine* engine);
+
+// Returns `registrar`, which must be alive on `engine`.
+FlutterDesktopPluginRegistrar& FindPluginRegistrar(
+    const FlutterDesktopEngine& engine,
+    FlutterDesktopPluginRegistrarRef registrar);
+
+// Destroys `registrar` of `engine`: calls its destruction handler, if one is
+// set, then marks its messenger unavailable and drops the engine's reference
+// to it.
+void DestroyPluginRegistrar(FlutterDesktopEngine* engine,
+                            FlutterDesktopPluginRegistrarRef registrar);
 
 #endif  // PLATFORM_EMBEDDING_SRC_ENGINE_OBJECTS_H_

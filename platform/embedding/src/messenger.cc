@@ -1,25 +1,21 @@
 #include <flutter_messenger.h>
 
-#include <utility>
-
 #include "engine_objects.h"
 
 namespace {
 
-// Records a message to the Dart side; commits both records or neither.
+// Records a message to the Dart side, whose reply goes to `reply` with
+// `user_data`, or nowhere when `reply` is null.
 bool RecordSentMessage(FlutterDesktopMessengerRef messenger,
                        const char* channel, const uint8_t* message,
-                       size_t message_size, PendingReply pending_reply) {
+                       size_t message_size, FlutterDesktopBinaryReply reply,
+                       void* user_data) {
   if (!messenger->available) {
     return false;
   }
-  engine_host::SentMessage sent{
-      channel, std::vector<uint8_t>(message, message + message_size),
-      pending_reply.reply != nullptr};
-  messenger->sent_messages.reserve(messenger->sent_messages.size() + 1);
-  messenger->pending_replies.reserve(messenger->pending_replies.size() + 1);
-  messenger->sent_messages.push_back(std::move(sent));
-  messenger->pending_replies.push_back(pending_reply);
+  messenger->sent_messages.push_back(
+      {channel, std::vector<uint8_t>(message, message + message_size),
+       reply != nullptr, reply, user_data});
   return true;
 }
 
@@ -28,7 +24,8 @@ bool RecordSentMessage(FlutterDesktopMessengerRef messenger,
 bool FlutterDesktopMessengerSend(FlutterDesktopMessengerRef messenger,
                                  const char* channel, const uint8_t* message,
                                  const size_t message_size) {
-  return RecordSentMessage(messenger, channel, message, message_size, {});
+  return RecordSentMessage(messenger, channel, message, message_size, nullptr,
+                           nullptr);
 }
 
 bool FlutterDesktopMessengerSendWithReply(FlutterDesktopMessengerRef messenger,
@@ -37,8 +34,8 @@ bool FlutterDesktopMessengerSendWithReply(FlutterDesktopMessengerRef messenger,
                                           const size_t message_size,
                                           const FlutterDesktopBinaryReply reply,
                                           void* user_data) {
-  return RecordSentMessage(messenger, channel, message, message_size,
-                           {reply, user_data});
+  return RecordSentMessage(messenger, channel, message, message_size, reply,
+                           user_data);
 }
 
 void FlutterDesktopMessengerSendResponse(
@@ -48,17 +45,16 @@ void FlutterDesktopMessengerSendResponse(
   if (!messenger->available) {
     return;
   }
-  auto found = FindUnansweredHandle(messenger, handle);
+  auto found = messenger->unanswered_handles.find(handle);
   if (found == messenger->unanswered_handles.end()) {
     AbortWithError(
         "FlutterDesktopMessengerSendResponse got a response handle that was "
         "already answered or never issued by this messenger");
   }
-  if (found->reply == nullptr) {
+  if (found->second == nullptr) {
     messenger->late_replies.emplace_back(data, data + data_length);
   } else {
-    found->reply->assign(data, data + data_length);
-    *found->replied = true;
+    found->second->emplace(data, data + data_length);
   }
   messenger->unanswered_handles.erase(found);
 }

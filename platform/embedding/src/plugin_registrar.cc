@@ -8,7 +8,7 @@
 FlutterDesktopPluginRegistrarRef FlutterDesktopEngineGetPluginRegistrar(
     FlutterDesktopEngineRef engine, const char* /* plugin_name */) {
   if (engine->plugin_registrar == nullptr) {
-    engine->plugin_registrar = engine->host->CreateRegistrar();
+    engine->plugin_registrar = CreatePluginRegistrar(engine);
   }
   return engine->plugin_registrar;
 }
