@@ -1,7 +1,7 @@
-// Runs the benchmarks, prints the usual table and then the figures: the cost
-// the plugin adds to window messages, count requests and notifications as
-// ratios against floors measured in the same run, and the codec's
-// throughput against memcpy.
+// Runs the benchmarks, prints the usual table and then the figures: the
+// plugin's paths for a dismissed window message, a count request and a device
+// arrival, each against its baseline measured in the same run. Counting
+// instructions, it exits with 1 when a figure misses its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +11,14 @@
 #include <optional>
 #include <vector>
 
-#include "codec_payload.h"
 #include "figures.h"
 #include "instruction_counter.h"
 
 namespace {
 
 // Flags that come before the command line's, which can override them, when
-// timing: repetitions interleaved at random, so that a floor and its
-// operation meet the same disturbances, with their medians reported.
+// timing: repetitions interleaved at random, so that an operation and its
+// baseline meet the same disturbances, with their medians reported.
 const char* const kTimingFlags[] = {
     "--benchmark_repetitions=15",
     "--benchmark_min_time=0.1",
@@ -78,36 +77,19 @@ int main(int argc, char** argv) {
                                              arguments.data())) {
     return 1;
   }
-  // Built first, on a fresh heap; see MixedPayload().
-  sorvane_bench::MixedPayloadBytes();
   sorvane_bench::FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintFigures(
-      {
-          {"1. dismissed window message", "BM_DismissedWindowMessage", nullptr,
-           "BM_DismissedWindowMessageFloor", 1.2, 1.05, 0},
-          {"2. get_devices_count request", "BM_CountRequest", nullptr,
-           "BM_CountRequestFloor", 2.0, 1.3, std::nullopt},
-          {"3. device arrival notification", "BM_ArrivalNotification",
-           "BM_HostRecordingOfNotification", "BM_ArrivalNotificationFloor", 2.0,
-           1.3, 2},
-      },
-      {
-          // Twice the ratios of the codec before typed lists went as one
-          // block, measured alike: 0.014 and 0.039.
-          {"4. codec encode, 1 MiB mixed payload", "BM_CodecEncode",
-           "BM_Memcpy", 0.028, 0.078},
-          {"4. codec decode, 1 MiB mixed payload", "BM_CodecDecode",
-           "BM_Memcpy", std::nullopt, std::nullopt},
-          {"4. codec encode, 1 MiB Uint8List", "BM_CodecEncodeUint8List",
-           "BM_Memcpy", 0.3, 0.3},
-          {"4. codec decode, 1 MiB Uint8List", "BM_CodecDecodeUint8List",
-           "BM_Memcpy", 0.3, 0.3},
-          {"4. codec encode, 1 MiB Float64List", "BM_CodecEncodeFloat64List",
-           "BM_Memcpy", 0.3, 0.3},
-          {"4. codec decode, 1 MiB Float64List", "BM_CodecDecodeFloat64List",
-           "BM_Memcpy", 0.3, 0.3},
-      });
+  const bool met = reporter.PrintFigures({
+      {"1. dismissed window message", "BM_DismissedWindowMessage",
+       "BM_DismissedWindowMessageBaseline",
+       sorvane_bench::InstructionGoal::kMostExtra, 20, 0},
+      {"2. get_devices_count request", "BM_CountRequest",
+       "BM_CountRequestBaseline", sorvane_bench::InstructionGoal::kHighestRatio,
+       1.10, std::nullopt},
+      {"3. device arrival notification", "BM_ArrivalNotification",
+       "BM_ArrivalNotificationBaseline",
+       sorvane_bench::InstructionGoal::kHighestRatio, 1.10, std::nullopt},
+  });
   benchmark::Shutdown();
-  return 0;
+  return met ? 0 : 1;
 }

@@ -1,15 +1,15 @@
-// The cost of a device-count request and of a device-arrival notification,
-// bytes to bytes through the engine host, against the codec work each must
-// do.
+// A device-count request and a device-arrival notification, bytes to bytes
+// through the engine host and the channel "sorvane", against the same paths
+// to handlers of the benchmark's own that do only what the plugin must.
 
 #include <benchmark/benchmark.h>
 #include <dbt.h>
 #include <engine_host.h>
 #include <flutter/encodable_value.h>
-#include <flutter/method_call.h>
+#include <flutter/method_channel.h>
+#include <flutter/plugin_registrar_windows.h>
 #include <flutter/standard_method_codec.h>
 #include <sorvane/sorvane_plugin.h>
-#include <user32_simulation.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -36,13 +36,11 @@ const Bytes kCountRequest = {
     0x00,  // no arguments
 };
 
-// The number of raw input devices attached while the benchmarks run.
-constexpr int32_t kDeviceCount = 3;
-
-// The success reply that carries kDeviceCount.
+// The success reply that carries a count of 0, the number of raw input
+// devices the simulated user32 starts with.
 const Bytes kCountReply = {
     0x00,                          // success
-    0x03, 0x03, 0x00, 0x00, 0x00,  // 32-bit integer 3
+    0x03, 0x00, 0x00, 0x00, 0x00,  // 32-bit integer 0
 };
 
 // "device_added" with the device-type code of device interfaces.
@@ -52,12 +50,35 @@ const Bytes kArrivalNotification = {
     'd',  'e',  'd', 0x03, 0x05, 0x00, 0x00, 0x00,  // 32-bit integer 5
 };
 
-// A request, from its bytes to the bytes of its reply.
-void BM_CountRequest(benchmark::State& state) {
-  user32_simulation::SetAttachedRawInputDeviceCount(kDeviceCount);
-  engine_host::EngineHost host;
+// Registers the plugin on a new registrar of `host`, as an application
+// registers it, and returns the registrar.
+FlutterDesktopPluginRegistrarRef RegisterPlugin(engine_host::EngineHost& host) {
   const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
   SorvanePluginRegisterWithRegistrar(registrar);
+  return registrar;
+}
+
+// Returns the client wrapper's registrar for `registrar`, in the benchmark's
+// own copy of the wrapper.
+flutter::PluginRegistrarWindows* WrapperRegistrar(
+    FlutterDesktopPluginRegistrarRef registrar) {
+  return flutter::PluginRegistrarManager::GetInstance()
+      ->GetRegistrar<flutter::PluginRegistrarWindows>(registrar);
+}
+
+// Returns a channel "sorvane" in the standard codec on `registrar`.
+std::shared_ptr<flutter::MethodChannel<flutter::EncodableValue>> OpenChannel(
+    flutter::PluginRegistrarWindows* registrar) {
+  return std::make_shared<flutter::MethodChannel<flutter::EncodableValue>>(
+      registrar->messenger(), kChannel,
+      &flutter::StandardMethodCodec::GetInstance());
+}
+
+// Measures requests delivered to `registrar` of `host`, from the request's
+// bytes to the bytes of its reply, once a first one got kCountReply.
+void MeasureCountRequests(benchmark::State& state,
+                          engine_host::EngineHost& host,
+                          FlutterDesktopPluginRegistrarRef registrar) {
   if (host.DeliverMessage(registrar, kChannel, kCountRequest) != kCountReply) {
     state.SkipWithError("the request did not get the expected reply");
     return;
@@ -67,34 +88,39 @@ void BM_CountRequest(benchmark::State& state) {
         host.DeliverMessage(registrar, kChannel, kCountRequest));
   });
 }
+
+// The plugin.
+void BM_CountRequest(benchmark::State& state) {
+  engine_host::EngineHost host;
+  MeasureCountRequests(state, host, RegisterPlugin(host));
+}
 BENCHMARK(BM_CountRequest);
 
-// Decoding the request and encoding its reply, and nothing else.
-void BM_CountRequestFloor(benchmark::State& state) {
-  const flutter::StandardMethodCodec& codec =
-      flutter::StandardMethodCodec::GetInstance();
-  const flutter::EncodableValue count(kDeviceCount);
-  MeasurePerOperation(state, 1, [&] {
-    benchmark::DoNotOptimize(
-        codec.DecodeMethodCall(kCountRequest.data(), kCountRequest.size()));
-    benchmark::DoNotOptimize(codec.EncodeSuccessEnvelope(&count));
-  });
-}
-BENCHMARK(BM_CountRequestFloor);
-
-// A device arrival, from the window message to the bytes handed to the
-// messenger, and the engine host's recording of them.
-void BM_ArrivalNotification(benchmark::State& state) {
+// A handler that replies 0 without looking at the call.
+void BM_CountRequestBaseline(benchmark::State& state) {
   engine_host::EngineHost host;
   const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
-  SorvanePluginRegisterWithRegistrar(registrar);
+  OpenChannel(WrapperRegistrar(registrar))
+      ->SetMethodCallHandler([](const auto&, auto result) {
+        result->Success(flutter::EncodableValue(int32_t{0}));
+      });
+  MeasureCountRequests(state, host, registrar);
+}
+BENCHMARK(BM_CountRequestBaseline);
+
+// Measures arrivals of a device interface told to `host`'s window, from the
+// window message to the bytes the engine host receives, once a first one
+// sent kArrivalNotification through `registrar`.
+void MeasureArrivals(benchmark::State& state, engine_host::EngineHost& host,
+                     FlutterDesktopPluginRegistrarRef registrar) {
   DEV_BROADCAST_HDR header{sizeof(DEV_BROADCAST_HDR),
                            DBT_DEVTYP_DEVICEINTERFACE, 0};
   const LPARAM lparam = reinterpret_cast<LPARAM>(&header);
   host.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lparam);
   const std::vector<engine_host::SentMessage>& sent =
       host.sent_messages(registrar);
-  if (sent.size() != 1 || sent[0].bytes != kArrivalNotification) {
+  if (sent.size() != 1 || sent[0].channel != kChannel ||
+      sent[0].bytes != kArrivalNotification || sent[0].expects_reply) {
     state.SkipWithError("the arrival did not send the expected notification");
     return;
   }
@@ -104,36 +130,32 @@ void BM_ArrivalNotification(benchmark::State& state) {
     host.ClearSentMessages(registrar);
   });
 }
+
+// The plugin.
+void BM_ArrivalNotification(benchmark::State& state) {
+  engine_host::EngineHost host;
+  MeasureArrivals(state, host, RegisterPlugin(host));
+}
 BENCHMARK(BM_ArrivalNotification);
 
-// The engine host's recording of a notification's bytes, which
-// BM_ArrivalNotification includes and its figure leaves out.
-void BM_HostRecordingOfNotification(benchmark::State& state) {
+// A delegate that invokes "device_added" with 5 on every message, as the
+// plugin does on an arrival of a device interface.
+void BM_ArrivalNotificationBaseline(benchmark::State& state) {
   engine_host::EngineHost host;
   const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
-  const FlutterDesktopMessengerRef messenger =
-      FlutterDesktopPluginRegistrarGetMessenger(registrar);
-  MeasurePerOperation(state, 1, [&] {
-    FlutterDesktopMessengerSend(messenger, kChannel.c_str(),
-                                kArrivalNotification.data(),
-                                kArrivalNotification.size());
-    host.ClearSentMessages(registrar);
-  });
+  flutter::PluginRegistrarWindows* wrapper_registrar =
+      WrapperRegistrar(registrar);
+  wrapper_registrar->RegisterTopLevelWindowProcDelegate(
+      [channel = OpenChannel(wrapper_registrar)](HWND, UINT, WPARAM, LPARAM) {
+        // As the plugin makes and returns its result.
+        std::optional<LRESULT> result;
+        channel->InvokeMethod("device_added",
+                              std::make_unique<flutter::EncodableValue>(5));
+        return result;
+      });
+  MeasureArrivals(state, host, registrar);
 }
-BENCHMARK(BM_HostRecordingOfNotification);
-
-// Encoding the notification's method call, and nothing else.
-void BM_ArrivalNotificationFloor(benchmark::State& state) {
-  const flutter::StandardMethodCodec& codec =
-      flutter::StandardMethodCodec::GetInstance();
-  const flutter::MethodCall<flutter::EncodableValue> call(
-      "device_added", std::make_unique<flutter::EncodableValue>(
-                          static_cast<int32_t>(DBT_DEVTYP_DEVICEINTERFACE)));
-  MeasurePerOperation(state, 1, [&] {
-    benchmark::DoNotOptimize(codec.EncodeMethodCall(call));
-  });
-}
-BENCHMARK(BM_ArrivalNotificationFloor);
+BENCHMARK(BM_ArrivalNotificationBaseline);
 
 }  // namespace
 }  // namespace sorvane_bench

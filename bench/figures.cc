@@ -9,8 +9,6 @@ namespace {
 constexpr char kAllocationsCounter[] = "allocations";
 // The counter that holds the instructions per operation, when counted.
 constexpr char kInstructionsCounter[] = "instructions";
-// The counter that holds the bytes per operation, for a benchmark on bytes.
-constexpr char kBytesCounter[] = "bytes";
 
 // Returns the value of counter `name` of `run`, or 0 when it has none.
 double CounterValue(const benchmark::BenchmarkReporter::Run& run,
@@ -18,9 +16,6 @@ double CounterValue(const benchmark::BenchmarkReporter::Run& run,
   auto found = run.counters.find(name);
   return found == run.counters.end() ? 0 : found->second.value;
 }
-
-// Returns "goal met" or "goal missed".
-const char* Verdict(bool met) { return met ? "goal met" : "goal missed"; }
 
 }  // namespace
 
@@ -40,11 +35,6 @@ void ReportInstructions(benchmark::State& state, int64_t operations,
       static_cast<double>(allocations) / operations;
 }
 
-void ReportBytesPerOperation(benchmark::State& state, size_t bytes) {
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
-  state.counters[kBytesCounter] = static_cast<double>(bytes);
-}
-
 bool FigureReporter::ReportContext(const Context& context) {
   return CountingInstructions() || ConsoleReporter::ReportContext(context);
 }
@@ -54,41 +44,42 @@ void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
   }
   for (const Run& run : runs) {
+    const std::string& name = run.run_name.function_name;
+    if (run.error_occurred) {
+      if (CountingInstructions()) {
+        std::printf("%s: %s\n", name.c_str(), run.error_message.c_str());
+      }
+      failed_.insert(name);
+      continue;
+    }
     // A single repetition is its own median.
     const bool median = run.run_type == Run::RT_Aggregate
                             ? run.aggregate_name == "median"
                             : run.repetitions <= 1;
-    if (!median || run.error_occurred) {
+    if (!median) {
       continue;
     }
     const double operations_per_second = CounterValue(run, "items_per_second");
-    const Median kept = {
-        operations_per_second > 0 ? 1 / operations_per_second : 0,
-        CounterValue(run, "bytes_per_second"),
-        CounterValue(run, kAllocationsCounter),
-        CounterValue(run, kInstructionsCounter),
-        CounterValue(run, kBytesCounter)};
-    medians_[run.run_name.function_name] = kept;
-    if (CountingInstructions()) {
-      std::printf("%s: %.1f instructions, %g allocations per operation\n",
-                  run.run_name.function_name.c_str(),
-                  kept.instructions_per_operation,
-                  kept.allocations_per_operation);
-    }
+    medians_[name] = {operations_per_second > 0 ? 1 / operations_per_second : 0,
+                      CounterValue(run, kAllocationsCounter),
+                      CounterValue(run, kInstructionsCounter)};
   }
 }
 
-void FigureReporter::PrintFigures(
-    const std::vector<CostFigure>& cost_figures,
-    const std::vector<ThroughputFigure>& throughput_figures) {
+bool FigureReporter::PrintFigures(const std::vector<Figure>& figures) {
   std::printf("\n");
-  for (const CostFigure& figure : cost_figures) {
-    PrintFigure(figure);
-  }
-  for (const ThroughputFigure& figure : throughput_figures) {
-    PrintFigure(figure);
+  bool met = true;
+  for (const Figure& figure : figures) {
+    met = PrintFigure(figure) && met;
   }
   std::fflush(stdout);
+  for (const std::string& name : failed_) {
+    std::fprintf(stderr, "%s failed: see its error above\n", name.c_str());
+  }
+  if (!met) {
+    std::fprintf(stderr, "A figure missed its goal\n");
+  }
+  return met && failed_.empty();
 }
 
 const FigureReporter::Median* FigureReporter::Find(
@@ -97,82 +88,49 @@ const FigureReporter::Median* FigureReporter::Find(
   return found == medians_.end() ? nullptr : &found->second;
 }
 
-void FigureReporter::PrintFigure(const CostFigure& figure) {
+bool FigureReporter::PrintFigure(const Figure& figure) const {
   const Median* operation = Find(figure.benchmark);
-  const Median* floor = Find(figure.floor);
-  const Median none;
-  const Median* subtracted =
-      figure.subtracted == nullptr ? &none : Find(figure.subtracted);
-  const bool instructions = CountingInstructions();
-  // The cost of a median: nanoseconds or instructions per operation.
-  auto cost = [instructions](const Median& median) {
-    return instructions ? median.instructions_per_operation
-                        : median.seconds_per_operation * 1e9;
-  };
-  if (operation == nullptr || floor == nullptr || subtracted == nullptr ||
-      cost(*floor) <= 0) {
+  const Median* baseline = Find(figure.baseline);
+  if (operation == nullptr || baseline == nullptr) {
     std::printf("%s: not measured in this run\n", figure.name);
-    return;
+    return true;
   }
-  const char* unit = instructions ? "instructions" : "ns";
-  const double ratio_goal =
-      instructions ? figure.instruction_ratio_goal : figure.ratio_goal;
-  const double allocations = operation->allocations_per_operation -
-                             subtracted->allocations_per_operation;
-  const double ratio = (cost(*operation) - cost(*subtracted)) / cost(*floor);
-  bool met = ratio <= ratio_goal;
-  std::printf("%s: ratio %.2f (goal <= %.2f), allocations %g", figure.name,
-              ratio, ratio_goal, allocations);
-  if (figure.allocation_goal) {
-    std::printf(" (goal <= %g)", *figure.allocation_goal);
-    met = met && allocations <= *figure.allocation_goal;
+  const double allocations = operation->allocations_per_operation;
+  const double baseline_allocations = baseline->allocations_per_operation;
+  if (!CountingInstructions()) {
+    const double nanoseconds = operation->seconds_per_operation * 1e9;
+    const double baseline_nanoseconds = baseline->seconds_per_operation * 1e9;
+    std::printf(
+        "%s: %.1f ns against %.1f ns of %s (%+.1f ns, ratio %.2f), "
+        "allocations %g against %g, per operation\n",
+        figure.name, nanoseconds, baseline_nanoseconds, figure.baseline,
+        nanoseconds - baseline_nanoseconds, nanoseconds / baseline_nanoseconds,
+        allocations, baseline_allocations);
+    return true;
   }
-  std::printf("; %s. %.1f %s", Verdict(met), cost(*operation), unit);
-  if (figure.subtracted != nullptr) {
-    std::printf(" less %.1f %s and %g allocations of %s", cost(*subtracted),
-                unit, subtracted->allocations_per_operation, figure.subtracted);
-  }
-  std::printf(" against %.1f %s of %s, per operation\n", cost(*floor), unit,
-              figure.floor);
-}
-
-void FigureReporter::PrintFigure(const ThroughputFigure& figure) {
-  const Median* operation = Find(figure.benchmark);
-  const Median* floor = Find(figure.floor);
-  const bool instructions = CountingInstructions();
-  // The bytes per unit of cost of a median: per second, or per instruction.
-  auto throughput = [instructions](const Median& median) {
-    if (!instructions) {
-      return median.bytes_per_second;
-    }
-    return median.instructions_per_operation > 0
-               ? median.bytes_per_operation / median.instructions_per_operation
-               : 0;
-  };
-  if (operation == nullptr || floor == nullptr || throughput(*floor) <= 0) {
-    std::printf("%s: not measured in this run\n", figure.name);
-    return;
-  }
-  const double ratio = throughput(*operation) / throughput(*floor);
-  const std::optional<double> ratio_goal =
-      instructions ? figure.instruction_ratio_goal : figure.ratio_goal;
-  std::printf("%s: ratio %.3f", figure.name, ratio);
-  if (ratio_goal) {
-    std::printf(" (goal >= %g); %s.", *ratio_goal,
-                Verdict(ratio >= *ratio_goal));
+  const double instructions = operation->instructions_per_operation;
+  const double baseline_instructions = baseline->instructions_per_operation;
+  const double most_allocations =
+      figure.most_allocations.value_or(baseline_allocations);
+  bool met = allocations <= most_allocations;
+  if (figure.instruction_goal == InstructionGoal::kMostExtra) {
+    const double extra = instructions - baseline_instructions;
+    met = met && extra <= figure.instruction_limit;
+    std::printf("%s: %.1f instructions more (goal <= %g)", figure.name, extra,
+                figure.instruction_limit);
   } else {
-    std::printf(",");
+    const double ratio = instructions / baseline_instructions;
+    met = met && ratio <= figure.instruction_limit;
+    std::printf("%s: ratio %.3f (goal <= %.2f)", figure.name, ratio,
+                figure.instruction_limit);
   }
-  if (instructions) {
-    std::printf(" %.3f bytes per instruction against %.3f of %s",
-                throughput(*operation), throughput(*floor), figure.floor);
-  } else {
-    std::printf(" %.2f GB/s against %.2f GB/s of %s",
-                throughput(*operation) / 1e9, throughput(*floor) / 1e9,
-                figure.floor);
-  }
-  std::printf(", allocations %g per operation\n",
-              operation->allocations_per_operation);
+  std::printf(
+      ", allocations %g (goal <= %g); %s. %.1f instructions against %.1f of "
+      "%s, which allocates %g, per operation\n",
+      allocations, most_allocations, met ? "goal met" : "GOAL MISSED",
+      instructions, baseline_instructions, figure.baseline,
+      baseline_allocations);
+  return met;
 }
 
 }  // namespace sorvane_bench

@@ -1,10 +1,11 @@
 #ifndef BENCH_FIGURES_H_
 #define BENCH_FIGURES_H_
 
-// Turns the benchmark runs into the program's figures: each figure is a ratio
-// of the cost of an operation to the cost of its floor, both measured in the
+// Turns the benchmark runs into the program's figures. Each figure holds the
+// plugin's path against its baseline: the same path through the same
+// stand-in with only the plugin's own work taken out, both measured in the
 // same run (median times, or instruction counts), with the heap allocations
-// per operation.
+// per operation. Counting instructions, each figure has a goal.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,17 +22,13 @@
 
 namespace sorvane_bench {
 
-// The number of calls whose instructions are counted, unless a benchmark
-// says otherwise.
+// The number of calls whose instructions are counted.
 constexpr int kCountedCalls = 1000;
 
 // Reports that `state` ran `operations_per_iteration` operations per
 // iteration, and made `allocations` heap allocations in all.
 void ReportPerOperation(benchmark::State& state,
                         int64_t operations_per_iteration, size_t allocations);
-
-// Reports that each operation of `state` works on `bytes` bytes.
-void ReportBytesPerOperation(benchmark::State& state, size_t bytes);
 
 // Reports that `operations` operations took `instructions` instructions and
 // made `allocations` heap allocations in all.
@@ -39,23 +37,23 @@ void ReportInstructions(benchmark::State& state, int64_t operations,
 
 // Runs `operation` once unmeasured, so that the heap and whatever is made on
 // first use are as they stay. Then, timing, runs it once per iteration of
-// `state`; counting instructions, runs it `counted_calls` times with
-// callgrind collecting. Reports `operations_per_iteration` operations per
-// call, and the heap allocations per operation.
+// `state`; counting instructions, runs it kCountedCalls times with callgrind
+// collecting. Reports `operations_per_iteration` operations per call, and the
+// heap allocations per operation.
 template <typename Operation>
 void MeasurePerOperation(benchmark::State& state,
-                         int64_t operations_per_iteration, Operation operation,
-                         int counted_calls = kCountedCalls) {
+                         int64_t operations_per_iteration,
+                         Operation operation) {
   operation();
   const size_t allocations_before = AllocationCount();
   if (CountingInstructions()) {
     BeginCountedRuns();
-    for (int call = 0; call < counted_calls; ++call) {
+    for (int call = 0; call < kCountedCalls; ++call) {
       operation();
     }
     const size_t allocations = AllocationCount() - allocations_before;
     const uint64_t instructions = EndCountedRuns();
-    ReportInstructions(state, operations_per_iteration * counted_calls,
+    ReportInstructions(state, operations_per_iteration * kCountedCalls,
                        instructions, allocations);
     // Google Benchmark wants its loop run; the count is made.
     for (auto _ : state) {
@@ -69,47 +67,35 @@ void MeasurePerOperation(benchmark::State& state,
                      AllocationCount() - allocations_before);
 }
 
-// The cost of an operation against the cost of its floor.
-struct CostFigure {
-  // What the figure measures, as printed.
-  const char* name;
-  // The benchmark of the operation.
-  const char* benchmark;
-  // The benchmark whose cost is subtracted from the operation's, or null.
-  const char* subtracted;
-  // The benchmark of the floor.
-  const char* floor;
-  // The highest ratio of the operation's time to the floor's that meets the
-  // goal.
-  double ratio_goal;
-  // The highest ratio of the operation's instructions to the floor's that
-  // meets the goal.
-  double instruction_ratio_goal;
-  // The most allocations per operation that meet the goal, or none for a
-  // count that is only reported.
-  std::optional<double> allocation_goal;
+// How a figure's instructions are held against its baseline's.
+enum class InstructionGoal {
+  // At most `instruction_limit` instructions more per operation.
+  kMostExtra,
+  // At most `instruction_limit` times the baseline's instructions.
+  kHighestRatio,
 };
 
-// The throughput of an operation on bytes against that of its floor.
-struct ThroughputFigure {
+// The plugin's path against its baseline, and the goals it is held to when
+// counting instructions.
+struct Figure {
   // What the figure measures, as printed.
   const char* name;
-  // The benchmark of the operation.
+  // The benchmark of the plugin's path.
   const char* benchmark;
-  // The benchmark of the floor.
-  const char* floor;
-  // The lowest ratio of the operation's throughput to the floor's that meets
-  // the goal, or none for a ratio that is only reported.
-  std::optional<double> ratio_goal;
-  // The lowest ratio of the operation's bytes per instruction to the
-  // floor's that meets the goal, or none.
-  std::optional<double> instruction_ratio_goal;
+  // The benchmark of the baseline.
+  const char* baseline;
+  // How `instruction_limit` is read.
+  InstructionGoal instruction_goal;
+  // The limit of the instruction goal.
+  double instruction_limit;
+  // The most allocations per operation, or none for at most the baseline's.
+  std::optional<double> most_allocations;
 };
 
 // Timing, prints the usual table, without colors so that logs read plainly,
 // and keeps the median of each benchmark's repetitions for the figures.
-// Counting instructions, prints each benchmark's counts instead, which are
-// the same in every run, and keeps them.
+// Counting instructions, prints nothing of the runs, whose counts are the
+// same in every run, and keeps them.
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
   // Creates a reporter that prints to standard output.
@@ -118,40 +104,35 @@ class FigureReporter : public benchmark::ConsoleReporter {
   // Prints the machine and the library, when timing.
   bool ReportContext(const Context& context) override;
 
-  // Prints `runs` and keeps their medians.
+  // Prints `runs` when timing, and keeps their medians.
   void ReportRuns(const std::vector<Run>& runs) override;
 
   // Prints one line per figure; a figure whose benchmarks did not run says
-  // so.
-  void PrintFigures(const std::vector<CostFigure>& cost_figures,
-                    const std::vector<ThroughputFigure>& throughput_figures);
+  // so. Returns false when a benchmark failed or, counting instructions, a
+  // figure missed a goal.
+  bool PrintFigures(const std::vector<Figure>& figures);
 
  private:
   // The median measurements of one benchmark.
   struct Median {
-    // CPU time per operation; 0 for a benchmark that counts none.
+    // CPU time per operation.
     double seconds_per_operation = 0;
-    // Bytes processed per second of CPU time; 0 for one that counts none.
-    double bytes_per_second = 0;
     // Heap allocations per operation.
     double allocations_per_operation = 0;
     // Instructions per operation, when counted.
     double instructions_per_operation = 0;
-    // Bytes per operation, for a benchmark on bytes.
-    double bytes_per_operation = 0;
   };
 
   // Returns the median of `benchmark`, or null when it did not run.
   const Median* Find(const char* benchmark) const;
 
-  // Prints `figure`.
-  void PrintFigure(const CostFigure& figure);
-
-  // Prints `figure`.
-  void PrintFigure(const ThroughputFigure& figure);
+  // Prints `figure`; returns false when it missed a goal.
+  bool PrintFigure(const Figure& figure) const;
 
   // The medians by benchmark name.
   std::map<std::string, Median> medians_;
+  // The benchmarks that reported an error, such as a wrong reply.
+  std::set<std::string> failed_;
 };
 
 }  // namespace sorvane_bench

@@ -1,5 +1,6 @@
-// The cost the plugin's delegate adds to each message of the top-level window
-// that it dismisses, against a delegate that does nothing.
+// A window message the plugin dismisses, through the engine host's window and
+// the registrar's delegate chain to the plugin's delegate, against the same
+// chain to a delegate that does nothing.
 
 #include <benchmark/benchmark.h>
 #include <dbt.h>
@@ -29,16 +30,16 @@ void SendDismissedMessages(engine_host::EngineHost& host) {
   host.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0);
 }
 
-// Measures SendDismissedMessages on `host`, whose delegates are in place. The
-// untimed first call makes the first activation, which registers for device
-// notifications; later ones are dismissed.
+// Measures SendDismissedMessages on `host`, whose delegate is in place. The
+// unmeasured first call makes the first activation, which registers the
+// plugin for device notifications; later ones are dismissed.
 void MeasureDismissedMessages(benchmark::State& state,
                               engine_host::EngineHost& host) {
   MeasurePerOperation(state, kDismissedMessageCount,
                       [&host] { SendDismissedMessages(host); });
 }
 
-// The plugin's delegate on the host's delegate chain.
+// The plugin, registered as an application registers it.
 void BM_DismissedWindowMessage(benchmark::State& state) {
   engine_host::EngineHost host;
   SorvanePluginRegisterWithRegistrar(host.CreateRegistrar());
@@ -46,21 +47,21 @@ void BM_DismissedWindowMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_DismissedWindowMessage);
 
-// The same chain with a delegate that does nothing, registered through the
-// benchmark's own copy of the client wrapper; a host of its own keeps it
-// apart from the plugin's copy.
-void BM_DismissedWindowMessageFloor(benchmark::State& state) {
+// A delegate that returns nothing, registered through the benchmark's own
+// copy of the client wrapper.
+void BM_DismissedWindowMessageBaseline(benchmark::State& state) {
   engine_host::EngineHost host;
   flutter::PluginRegistrarManager::GetInstance()
       ->GetRegistrar<flutter::PluginRegistrarWindows>(host.CreateRegistrar())
       ->RegisterTopLevelWindowProcDelegate([](HWND, UINT, WPARAM, LPARAM) {
-        // Returned as the plugin returns it, the cheapest way for GCC.
+        // Made and returned as the plugin makes and returns its result, so
+        // that the two delegates differ only in the plugin's work.
         std::optional<LRESULT> result;
         return result;
       });
   MeasureDismissedMessages(state, host);
 }
-BENCHMARK(BM_DismissedWindowMessageFloor);
+BENCHMARK(BM_DismissedWindowMessageBaseline);
 
 }  // namespace
 }  // namespace sorvane_bench

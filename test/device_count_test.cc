@@ -69,5 +69,28 @@ TEST_F(DeviceCountTest, AFailedQueryGetsAnErrorWithTheWindowsErrorCode) {
   EXPECT_EQ(Call(kCountRequest), Bytes({0x00, 0x03, 0x03, 0x00, 0x00, 0x00}));
 }
 
+TEST_F(DeviceCountTest, EveryRequestIsAnsweredOnce) {
+  struct Case {
+    const char* name;
+    Bytes request;
+    bool query_fails;
+  };
+  const Case cases[] = {
+      {"a count", kCountRequest, false},
+      {"a failed query", kCountRequest, true},
+      {"an unknown method", EncodeCall("no_such_method", nullptr), false},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    if (test_case.query_fails) {
+      user32_simulation::FailNextGetRawInputDeviceList(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    // The wrapper drops a second reply and only says so on standard error.
+    testing::internal::CaptureStderr();
+    Call(test_case.request);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+}
+
 }  // namespace
 }  // namespace sorvane
