@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "channel_registrars.h"
+#include "channel_paths.h"
 #include "figures.h"
 
 namespace sorvane_bench {

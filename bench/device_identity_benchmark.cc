@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "channel_registrars.h"
+#include "channel_paths.h"
 #include "figures.h"
 
 namespace sorvane_bench {

@@ -1,5 +1,5 @@
-#ifndef BENCH_CHANNEL_REGISTRARS_H_
-#define BENCH_CHANNEL_REGISTRARS_H_
+#ifndef BENCH_CHANNEL_PATHS_H_
+#define BENCH_CHANNEL_PATHS_H_
 
 // What the benchmarks of the channel paths share: the channel "sorvane" and
 // the notification of an arrival as the Dart side sees them, the registrars
@@ -103,4 +103,4 @@ inline void MeasureArrivals(benchmark::State& state,
 
 }  // namespace sorvane_bench
 
-#endif  // BENCH_CHANNEL_REGISTRARS_H_
+#endif  // BENCH_CHANNEL_PATHS_H_
