@@ -1,7 +1,8 @@
 // Runs the benchmarks, prints the usual table and then the figures: the
-// plugin's paths for a dismissed window message, a count request and a device
-// arrival, each against its baseline measured in the same run. Counting
-// instructions, it exits with 1 when a figure misses its goal.
+// plugin's paths for a dismissed window message, a count request, a device
+// arrival, an interface arrival that the Dart side listens to and a
+// device-list request, each against its baseline measured in the same run.
+// Counting instructions, it exits with 1 when a figure misses its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
       {"3. device arrival notification", "BM_ArrivalNotification",
        "BM_ArrivalNotificationBaseline",
        sorvane_bench::InstructionGoal::kHighestRatio, 1.10, std::nullopt},
+      {"4. interface arrival with a listener", "BM_ListenedInterfaceArrival",
+       "BM_ListenedInterfaceArrivalBaseline",
+       sorvane_bench::InstructionGoal::kHighestRatio, 1.50, std::nullopt},
+      {"5. get_devices request, three devices", "BM_DeviceListRequest",
+       "BM_DeviceListRequestBaseline",
+       sorvane_bench::InstructionGoal::kHighestRatio, 1.50, 43},
   });
   benchmark::Shutdown();
   return met ? 0 : 1;

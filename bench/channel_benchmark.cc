@@ -18,15 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "channel_paths.h"
 #include "figures.h"
 
 namespace sorvane_bench {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-// The channel name as the Dart side opens it.
-const std::string kChannel = "sorvane";
 
 // "get_devices_count" without arguments, as the Dart side sends it.
 const Bytes kCountRequest = {
@@ -42,37 +38,6 @@ const Bytes kCountReply = {
     0x00,                          // success
     0x03, 0x00, 0x00, 0x00, 0x00,  // 32-bit integer 0
 };
-
-// "device_added" with the device-type code of device interfaces.
-const Bytes kArrivalNotification = {
-    0x07, 0x0c,  // string of 12 bytes
-    'd',  'e',  'v', 'i',  'c',  'e',  '_',  'a',  'd',
-    'd',  'e',  'd', 0x03, 0x05, 0x00, 0x00, 0x00,  // 32-bit integer 5
-};
-
-// Registers the plugin on a new registrar of `host`, as an application
-// registers it, and returns the registrar.
-FlutterDesktopPluginRegistrarRef RegisterPlugin(engine_host::EngineHost& host) {
-  const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
-  SorvanePluginRegisterWithRegistrar(registrar);
-  return registrar;
-}
-
-// Returns the client wrapper's registrar for `registrar`, in the benchmark's
-// own copy of the wrapper.
-flutter::PluginRegistrarWindows* WrapperRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar) {
-  return flutter::PluginRegistrarManager::GetInstance()
-      ->GetRegistrar<flutter::PluginRegistrarWindows>(registrar);
-}
-
-// Returns a channel "sorvane" in the standard codec on `registrar`.
-std::shared_ptr<flutter::MethodChannel<flutter::EncodableValue>> OpenChannel(
-    flutter::PluginRegistrarWindows* registrar) {
-  return std::make_shared<flutter::MethodChannel<flutter::EncodableValue>>(
-      registrar->messenger(), kChannel,
-      &flutter::StandardMethodCodec::GetInstance());
-}
 
 // Measures requests delivered to `registrar` of `host`, from the request's
 // bytes to the bytes of its reply, once a first one got kCountReply.
@@ -108,33 +73,21 @@ void BM_CountRequestBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_CountRequestBaseline);
 
-// Measures arrivals of a device interface told to `host`'s window, from the
-// window message to the bytes the engine host receives, once a first one
-// sent kArrivalNotification through `registrar`.
-void MeasureArrivals(benchmark::State& state, engine_host::EngineHost& host,
-                     FlutterDesktopPluginRegistrarRef registrar) {
+// Measures arrivals of a device interface with a bare header, which send
+// kArrivalNotification.
+void MeasureHeaderArrivals(benchmark::State& state,
+                           engine_host::EngineHost& host,
+                           FlutterDesktopPluginRegistrarRef registrar) {
   DEV_BROADCAST_HDR header{sizeof(DEV_BROADCAST_HDR),
                            DBT_DEVTYP_DEVICEINTERFACE, 0};
-  const LPARAM lparam = reinterpret_cast<LPARAM>(&header);
-  host.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lparam);
-  const std::vector<engine_host::SentMessage>& sent =
-      host.sent_messages(registrar);
-  if (sent.size() != 1 || sent[0].channel != kChannel ||
-      sent[0].bytes != kArrivalNotification || sent[0].expects_reply) {
-    state.SkipWithError("the arrival did not send the expected notification");
-    return;
-  }
-  host.ClearSentMessages(registrar);
-  MeasurePerOperation(state, 1, [&] {
-    host.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lparam);
-    host.ClearSentMessages(registrar);
-  });
+  MeasureArrivals(state, host, registrar, reinterpret_cast<LPARAM>(&header),
+                  {{kChannel, kArrivalNotification}});
 }
 
 // The plugin.
 void BM_ArrivalNotification(benchmark::State& state) {
   engine_host::EngineHost host;
-  MeasureArrivals(state, host, RegisterPlugin(host));
+  MeasureHeaderArrivals(state, host, RegisterPlugin(host));
 }
 BENCHMARK(BM_ArrivalNotification);
 
@@ -153,7 +106,7 @@ void BM_ArrivalNotificationBaseline(benchmark::State& state) {
                               std::make_unique<flutter::EncodableValue>(5));
         return result;
       });
-  MeasureArrivals(state, host, registrar);
+  MeasureHeaderArrivals(state, host, registrar);
 }
 BENCHMARK(BM_ArrivalNotificationBaseline);
 
