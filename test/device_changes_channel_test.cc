@@ -5,6 +5,7 @@
 // After windows.h, whose types it uses.
 #include <dbt.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -50,8 +51,10 @@ Bytes ShortNamedInterface() {
 
 // Returns the standard codec's bytes of a string of fewer than 254 bytes.
 Bytes ShortString(const std::string& text) {
-  Bytes bytes = {0x07, static_cast<uint8_t>(text.size())};
-  bytes.insert(bytes.end(), text.begin(), text.end());
+  Bytes bytes(2 + text.size());
+  bytes[0] = 0x07;
+  bytes[1] = static_cast<uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), bytes.begin() + 2);
   return bytes;
 }
 
