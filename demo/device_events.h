@@ -31,6 +31,7 @@ struct DeviceChange {
 // after the window's first activation.
 class DeviceEvents {
  public:
+  // Virtual, so that an owner of the base destroys the kind it holds.
   virtual ~DeviceEvents() = default;
 
   // Makes a device interface arrive.

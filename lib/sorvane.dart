@@ -7,8 +7,10 @@
 import 'package:flutter/foundation.dart';
 import 'package:flutter/services.dart';
 
+/// The plugin's method channel.
 const MethodChannel _channel = MethodChannel('sorvane');
 
+/// The plugin's event channel of device changes.
 const EventChannel _deviceChangesChannel =
     EventChannel('sorvane/device_changes');
 
@@ -65,6 +67,7 @@ Future<List<InputDevice>> devices() async {
 /// this package never sets that channel's method-call handler.
 Stream<DeviceChange> get deviceChanges => _deviceChanges;
 
+/// The one stream behind [deviceChanges].
 final Stream<DeviceChange> _deviceChanges = _deviceChangesChannel
     .receiveBroadcastStream()
     .map(DeviceChange._fromEvent);

@@ -12,7 +12,7 @@ namespace sorvane {
 void SorvanePlugin::HandleMethodCall(
     const flutter::MethodCall<flutter::EncodableValue>& call,
     std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result) {
-  // As a view, the comparison with the constant inlines: no strlen, no call.
+  // Method names are compared byte for byte, case-sensitive.
   const std::string_view method(call.method_name());
   if (method != kGetDevicesCountMethod) {
     if (method == kGetDevicesMethod) {

@@ -21,6 +21,7 @@
 #include "encodable_value_printer.h"
 #include "registered_plugin_fixture.h"
 #include "unplugged_test_device.h"
+#include "utf8_from_wide.h"
 
 namespace sorvane {
 namespace {
@@ -91,17 +92,6 @@ std::string Describe(const std::vector<DeviceChange>& changes) {
     }
   }
   return text.empty() ? " none" : text;
-}
-
-// Returns `text` as UTF-8.
-std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                                       static_cast<int>(text.size()), nullptr,
-                                       0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      utf8.data(), size, nullptr, nullptr);
-  return utf8;
 }
 
 // Returns whether `name` is the symbolic link of the test device's interface.
@@ -353,7 +343,7 @@ TEST_F(OsAnnouncedDeviceEventsTest,
         {flutter::EncodableValue("class_guid"),
          flutter::EncodableValue(kTestDeviceInterfaceClass)},
         {flutter::EncodableValue("name"),
-         flutter::EncodableValue(Utf8(names[0]).c_str())},
+         flutter::EncodableValue(test_support::Utf8FromWide(names[0]).c_str())},
         {flutter::EncodableValue("vendor_id"), flutter::EncodableValue()},
         {flutter::EncodableValue("product_id"), flutter::EncodableValue()},
     };

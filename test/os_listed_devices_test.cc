@@ -12,6 +12,7 @@
 
 #include "encodable_value_printer.h"
 #include "registered_plugin_fixture.h"
+#include "utf8_from_wide.h"
 
 namespace sorvane {
 namespace {
@@ -56,13 +57,7 @@ std::vector<std::string> NamesWindowsLists() {
                            &length);
     name.resize(name.find(L'\0') == std::wstring::npos ? name.size()
                                                        : name.find(L'\0'));
-    const int size = WideCharToMultiByte(CP_UTF8, 0, name.data(),
-                                         static_cast<int>(name.size()), nullptr,
-                                         0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
-                        utf8.data(), size, nullptr, nullptr);
-    names.push_back(utf8);
+    names.push_back(test_support::Utf8FromWide(name));
   }
   return names;
 }

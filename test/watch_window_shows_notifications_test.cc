@@ -21,12 +21,14 @@
 #include "interface_broadcast.h"
 #include "message_pump.h"
 #include "unplugged_test_device.h"
+#include "utf8_from_wide.h"
 #include "watch_session.h"
 #include "watch_window.h"
 
 namespace sorvane_demo {
 namespace {
 
+using test_support::Utf8FromWide;
 using ::testing::AllOf;
 using ::testing::AnyOf;
 using ::testing::Contains;
@@ -45,17 +47,6 @@ constexpr GUID kHidInterfaceClass = {
 
 // How long a notification may take to show.
 constexpr std::chrono::seconds kTimeout{10};
-
-// Returns UTF-16 `text` as UTF-8.
-std::string Utf8FromWide(const std::wstring& text) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                                         static_cast<int>(text.size()), nullptr,
-                                         0, nullptr, nullptr);
-  std::string utf8(length, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
 
 // Returns the texts of the static controls in `window`.
 std::vector<std::string> LabelTexts(HWND window) {

@@ -40,8 +40,13 @@ class _DevicesPageState extends State<DevicesPage> {
   /// How many of the latest changes the page keeps.
   static const int _keptChanges = 20;
 
+  /// The page's subscription to [deviceChanges], cancelled when it goes.
   StreamSubscription<DeviceChange>? _subscription;
+
+  /// The latest device count read; null until the first read succeeds.
   int? _count;
+
+  /// The latest device list read.
   List<InputDevice> _devices = const <InputDevice>[];
 
   /// The latest changes, newest first.

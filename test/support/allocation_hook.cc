@@ -6,14 +6,20 @@ namespace allocation_hook {
 
 namespace {
 
+// The allocations made since the program started.
 size_t allocation_count = 0;
+// The allocations made and not yet freed.
 long live_allocations = 0;
-// While a watch lives, its allocations are numbered from 1, and the one
-// numbered `first_failing` and all after it fail, unless it is 0.
+// Whether a watch lives.
 bool watching = false;
+// The allocations made while the watch lives, numbered from 1.
 size_t allocations_while_watched = 0;
+// The number of the watch's first allocation that fails, and all after it
+// do; 0 when none fails.
 size_t first_failing = 0;
+// The size of the largest allocation asked for while the watch lives.
 size_t largest_allocation_while_watched = 0;
+// What a failing allocation throws.
 AllocationWatch::Thrown thrown = AllocationWatch::Thrown::kBadAlloc;
 
 // Returns whether the allocation asked for now, of `size` bytes, fails.

@@ -41,12 +41,15 @@ namespace engine_host {
 
 // A message that a plugin sent to the Dart side.
 struct SentMessage {
+  // The channel it was sent on.
   std::string channel;
+  // The message as sent.
   std::vector<uint8_t> bytes;
   // True when it was sent with FlutterDesktopMessengerSendWithReply.
   bool expects_reply = false;
 };
 
+// One engine with its top-level window, as the file's opening describes.
 class ENGINE_HOST_EXPORT EngineHost {
  public:
   // Creates the engine and its top-level window.
@@ -128,7 +131,9 @@ class ENGINE_HOST_EXPORT EngineHost {
   size_t top_level_delegate_count() const;
 
  private:
+  // The engine and its window, kept out of this header.
   struct Engine;
+  // The engine; set for the host's whole life.
   std::unique_ptr<Engine> engine_;
 };
 

@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "utf8_from_wide.h"
+
 namespace test_device {
 
 namespace {
+
+using test_support::Utf8FromWide;
 
 // The mutex that is the claim.
 constexpr wchar_t kClaimName[] = L"sorvane_test_device_claim";
@@ -21,20 +25,6 @@ HANDLE claim = nullptr;
 // The holder's text, while this process holds the claim.
 HANDLE holder = nullptr;
 
-// Returns `text` in UTF-8.
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) {
-    return std::string();
-  }
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                                       static_cast<int>(text.size()), nullptr,
-                                       0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
-
 // Returns the system whose test device it is: under Wine, its prefix.
 std::string SystemName() {
   wchar_t prefix[MAX_PATH];
@@ -42,7 +32,7 @@ std::string SystemName() {
   if (length == 0 || length >= MAX_PATH) {
     return "this Windows system";
   }
-  return "the Wine prefix " + Utf8(std::wstring(prefix, length));
+  return "the Wine prefix " + Utf8FromWide(std::wstring(prefix, length));
 }
 
 // Returns this process as the holder's text names it: its command line, its
@@ -84,7 +74,8 @@ std::string ReadHolder() {
   std::string description;
   if (const auto* text = static_cast<const wchar_t*>(
           MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0))) {
-    description = Utf8(std::wstring(text, wcsnlen(text, kHolderCharacters)));
+    description =
+        Utf8FromWide(std::wstring(text, wcsnlen(text, kHolderCharacters)));
     UnmapViewOfFile(text);
   }
   CloseHandle(mapping);

@@ -50,6 +50,7 @@ class CustomEncodableValue {
   }
 
  private:
+  // The value the application encodes and decodes itself.
   std::any value_;
 };
 

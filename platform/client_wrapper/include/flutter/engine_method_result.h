@@ -36,6 +36,7 @@ class ReplyManager {
   void SendResponseData(const std::vector<uint8_t>* data);
 
  private:
+  // Takes the reply; null once it has been sent.
   BinaryReply reply_handler_;
 };
 
@@ -70,7 +71,9 @@ class EngineMethodResult : public MethodResult<T> {
   }
 
  private:
+  // Sends the one reply.
   internal::ReplyManager reply_manager_;
+  // Encodes the reply's envelope.
   const MethodCodec<T>* codec_;
 };
 

@@ -99,8 +99,11 @@ class MethodChannel {
   }
 
  private:
+  // Where the channel's handler is bound and its calls are sent.
   BinaryMessenger* messenger_;
+  // The channel's name.
   std::string name_;
+  // Encodes and decodes the calls and their replies.
   const MethodCodec<T>* codec_;
 };
 

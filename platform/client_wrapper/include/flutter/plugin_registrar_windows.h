@@ -56,6 +56,7 @@ class PluginRegistrarWindows : public PluginRegistrar {
   // The delegates by id; the C callback is registered exactly while this
   // is not empty.
   std::map<int, WindowProcDelegate> window_proc_delegates_;
+  // The id the next delegate gets.
   int next_window_proc_id_ = 1;
 };
 
