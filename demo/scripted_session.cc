@@ -164,19 +164,21 @@ bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
             Received(kMethodChannel, host.CallMethod(kGetDevicesCount)));
 
   const std::optional<Bytes> device_list = host.CallMethod(kGetDevices);
-  all_held &=
-      device_source == DeviceSource::kSimulated
-          ? Check(out,
-                  "the device list reply lists the simulated keyboard, mouse "
-                  "and game pad, in order, with their names, ids and usages",
-                  {{kMethodChannel, SimulatedDeviceListReply()}},
-                  Received(kMethodChannel, device_list))
-          : CheckNoProblem(out,
-                           "the device list reply is a success with " +
-                               std::to_string(device_count) +
-                               " devices, as many as the count, each a map "
-                               "of its type, name, ids and usages",
-                           DeviceListProblem(device_list, device_count));
+  if (device_source == DeviceSource::kSimulated) {
+    all_held &=
+        Check(out,
+              "the device list reply lists the simulated keyboard, mouse "
+              "and game pad, in order, with their names, ids and usages",
+              {{kMethodChannel, SimulatedDeviceListReply()}},
+              Received(kMethodChannel, device_list));
+  } else {
+    all_held &= CheckNoProblem(out,
+                               "the device list reply is a success with " +
+                                   std::to_string(device_count) +
+                                   " devices, as many as the count, each a "
+                                   "map of its type, name, ids and usages",
+                               DeviceListProblem(device_list, device_count));
+  }
 
   all_held &= Check(
       out,
