@@ -14,14 +14,17 @@ void SorvanePlugin::HandleMethodCall(
     std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result) {
   // Method names are compared byte for byte, case-sensitive.
   const std::string_view method(call.method_name());
-  if (method != kGetDevicesCountMethod) {
-    if (method == kGetDevicesMethod) {
-      ReplyWithDeviceList(std::move(result));
-    } else {
-      result->NotImplemented();
-    }
-    return;
+  if (method == kGetDevicesCountMethod) {
+    ReplyWithDeviceCount(std::move(result));
+  } else if (method == kGetDevicesMethod) {
+    ReplyWithDeviceList(std::move(result));
+  } else {
+    result->NotImplemented();
   }
+}
+
+void SorvanePlugin::ReplyWithDeviceCount(
+    std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result) {
   try {
     UINT device_count = 0;
     if (GetRawInputDeviceList(nullptr, &device_count,

@@ -51,6 +51,11 @@ class SorvanePlugin : public flutter::Plugin {
       const flutter::MethodCall<flutter::EncodableValue>& call,
       std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result);
 
+  // Answers a get_devices_count request through `result`: the number of raw
+  // input devices, or the error of a list that cannot be read.
+  void ReplyWithDeviceCount(
+      std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result);
+
   // Answers a get_devices request through `result`: the list of raw input
   // devices, or the error of a list that cannot be read.
   void ReplyWithDeviceList(
