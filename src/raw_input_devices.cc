@@ -81,7 +81,7 @@ std::optional<std::basic_string_view<WCHAR>> ReadDeviceName(
   }
   const std::basic_string_view<WCHAR> name(
       buffer->data(), std::min<size_t>(copied, buffer->size()));
-  return name.substr(0, std::min(name.find(WCHAR{0}), name.size()));
+  return name.substr(0, name.find(WCHAR{0}));
 }
 
 // Returns the value of kTypeKey for a device of `type`, or null for a type
