@@ -17,8 +17,8 @@ inline constexpr char kDeviceAddedMethod[] = "device_added";
 // Plugin to Dart: a device was removed; the argument is its device-type code.
 inline constexpr char kDeviceRemovedMethod[] = "device_removed";
 
-// The error a device-count request gets when Windows cannot list the devices;
-// its details are the Windows error code.
+// The error a get_devices_count or get_devices request gets when Windows
+// cannot list the devices; its details are the Windows error code.
 inline constexpr char kDeviceListUnavailableError[] = "unavailable";
 inline constexpr char kDeviceListUnavailableMessage[] =
     "The raw input device list could not be read.";

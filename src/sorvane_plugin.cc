@@ -5,6 +5,7 @@
 #include <flutter/standard_method_codec.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "channel_names.h"
@@ -76,6 +77,27 @@ SorvanePlugin::SorvanePlugin(flutter::PluginRegistrarWindows* owner)
 
 SorvanePlugin::~SorvanePlugin() {
   registrar->UnregisterTopLevelWindowProcDelegate(window_proc_id);
+}
+
+void SorvanePlugin::HandleMethodCall(
+    const flutter::MethodCall<flutter::EncodableValue>& call,
+    std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result) {
+  // Method names are compared byte for byte, case-sensitive.
+  const std::string_view method(call.method_name());
+  if (method == kGetDevicesCountMethod) {
+    ReplyWithDeviceCount(std::move(result));
+  } else if (method == kGetDevicesMethod) {
+    ReplyWithDeviceList(std::move(result));
+  } else {
+    result->NotImplemented();
+  }
+}
+
+// static
+void SorvanePlugin::ReplyDeviceListUnavailable(
+    flutter::MethodResult<flutter::EncodableValue>& result, DWORD error_code) {
+  result.Error(kDeviceListUnavailableError, kDeviceListUnavailableMessage,
+               flutter::EncodableValue(static_cast<int32_t>(error_code)));
 }
 
 }  // namespace sorvane

@@ -42,7 +42,6 @@ char* WriteUtf8(char32_t code_point, char* out) {
 
 std::string Utf8FromUtf16(std::basic_string_view<WCHAR> text) {
   // A unit takes at most three bytes: a pair takes four for its two units.
-  // Written in place, rather than byte by byte, and cut to size at the end.
   std::string utf8(text.size() * 3, '\0');
   char* out = utf8.data();
   for (size_t index = 0; index < text.size(); ++index) {
