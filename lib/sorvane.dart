@@ -26,11 +26,12 @@ const int _portType = 3;
 /// Returns the number of raw input devices (mice, keyboards and other HID
 /// devices) attached to the machine.
 ///
-/// Windows only: elsewhere this, [devices] and [deviceChanges] fail with a
-/// `MissingPluginException`. Throws a [PlatformException] with the code
-/// `unavailable` when Windows cannot list the devices, as the plugin sends
-/// it: its `details` is the Windows error code, an [int]. Throws a
-/// [FormatException] when the reply is not a count.
+/// Windows only: elsewhere this and [devices] fail with a
+/// `MissingPluginException`, and [deviceChanges] never emits (Flutter
+/// reports its failed `listen` to `FlutterError.onError`). Throws a
+/// [PlatformException] with the code `unavailable` when Windows cannot list
+/// the devices, as the plugin sends it: its `details` is the Windows error
+/// code, an [int]. Throws a [FormatException] when the reply is not a count.
 Future<int> devicesCount() async {
   final Object? count = await _channel.invokeMethod<Object?>(
     'get_devices_count',
@@ -64,7 +65,9 @@ Future<List<InputDevice>> devices() async {
 ///
 /// An application that handles the plugin's `device_added` and
 /// `device_removed` calls on `MethodChannel('sorvane')` itself keeps them:
-/// this package never sets that channel's method-call handler.
+/// this package never sets that channel's method-call handler. One that
+/// does not can set a handler that ignores them, as the example does, so
+/// that debug builds do not warn of each call dropped.
 Stream<DeviceChange> get deviceChanges => _deviceChanges;
 
 /// The one stream behind [deviceChanges].

@@ -8,6 +8,13 @@ import 'package:flutter/services.dart';
 import 'package:sorvane/sorvane.dart';
 
 void main() {
+  WidgetsFlutterBinding.ensureInitialized();
+  // The plugin also calls device_added and device_removed on `sorvane`,
+  // which this application learns from deviceChanges instead. Calls that no
+  // handler takes pile up, and debug builds warn of each one dropped.
+  const MethodChannel('sorvane').setMethodCallHandler(
+    (MethodCall call) async {},
+  );
   runApp(const SorvaneExampleApp());
 }
 
