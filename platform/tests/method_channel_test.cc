@@ -4,11 +4,13 @@
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
 #include <flutter/method_result.h>
+#include <flutter/method_result_functions.h>
 #include <flutter/plugin_registrar.h>
 #include <flutter/standard_method_codec.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,32 +48,35 @@ flutter::MethodCallHandler<EncodableValue> ReplyWith(int32_t value) {
       };
 }
 
-// What a result of an outgoing call was told.
+// What a result was told; a null value stands for none.
 struct ReportedReply {
   std::string kind;
+  std::string message;
   EncodableValue value;
 };
 
-// Writes what it is told to a ReportedReply that outlives it.
-class ReportingResult : public flutter::MethodResult<EncodableValue> {
- public:
-  explicit ReportingResult(ReportedReply* reported) : reported_(reported) {}
+bool operator==(const ReportedReply& lhs, const ReportedReply& rhs) {
+  return lhs.kind == rhs.kind && lhs.message == rhs.message &&
+         lhs.value == rhs.value;
+}
 
- protected:
-  void SuccessInternal(const EncodableValue* result) override {
-    *reported_ = {"success", result ? *result : EncodableValue()};
-  }
-  void ErrorInternal(const std::string& code, const std::string&,
-                     const EncodableValue*) override {
-    *reported_ = {"error " + code, EncodableValue()};
-  }
-  void NotImplementedInternal() override {
-    *reported_ = {"not implemented", EncodableValue()};
-  }
-
- private:
-  ReportedReply* reported_;
-};
+// Returns a result that writes what it is told to `reported`, which must
+// outlive it.
+std::unique_ptr<flutter::MethodResult<EncodableValue>> ReportingResult(
+    ReportedReply* reported) {
+  return std::make_unique<flutter::MethodResultFunctions<EncodableValue>>(
+      [reported](const EncodableValue* result) {
+        *reported = {"success", "", result ? *result : EncodableValue()};
+      },
+      [reported](const std::string& code, const std::string& message,
+                 const EncodableValue* details) {
+        *reported = {"error " + code, message,
+                     details ? *details : EncodableValue()};
+      },
+      [reported] {
+        *reported = {"not implemented", "", EncodableValue()};
+      });
+}
 
 class MethodChannelTest : public testing::Test {
  protected:
@@ -234,29 +239,25 @@ TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
 TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {
   struct ReplyCase {
     Bytes reply;
-    std::string kind;
-    EncodableValue value;
+    ReportedReply reported;
   };
   const ReplyCase kReplies[] = {
-      {SuccessReplyBytes(3), "success", EncodableValue(3)},
-      {{}, "not implemented", EncodableValue()},
+      {SuccessReplyBytes(3), {"success", "", EncodableValue(3)}},
+      {{}, {"not implemented", "", EncodableValue()}},
       {{0x01, /* error */ 0x07, 0x03, 'b', 'a', 'd', /* "bad" */ 0x00,
         /* no message */ 0x00 /* no details */},
-       "error bad",
-       EncodableValue()},
+       {"error bad", "", EncodableValue()}},
   };
   for (const ReplyCase& reply_case : kReplies) {
     host.ClearSentMessages(core_registrar);
     ReportedReply reported;
-    channel.InvokeMethod("get_count", nullptr,
-                         std::make_unique<ReportingResult>(&reported));
+    channel.InvokeMethod("get_count", nullptr, ReportingResult(&reported));
     const engine_host::SentMessage sent = host.sent_messages(core_registrar)[0];
     EXPECT_EQ(sent.bytes, kGetCountCall);
     EXPECT_TRUE(sent.expects_reply);
 
     host.ReplyToSentMessage(core_registrar, 0, reply_case.reply);
-    EXPECT_EQ(reported.kind, reply_case.kind);
-    EXPECT_EQ(reported.value, reply_case.value);
+    EXPECT_EQ(reported, reply_case.reported);
   }
 }
 
@@ -275,8 +276,7 @@ TEST_F(MethodChannelTest, MalformedReplyCompletesTheResultAsNotImplemented) {
     SCOPED_TRACE(malformed.name);
     host.ClearSentMessages(core_registrar);
     ReportedReply reported;
-    channel.InvokeMethod("get_count", nullptr,
-                         std::make_unique<ReportingResult>(&reported));
+    channel.InvokeMethod("get_count", nullptr, ReportingResult(&reported));
 
     testing::internal::CaptureStderr();
     host.ReplyToSentMessage(core_registrar, 0, malformed.reply);
@@ -307,6 +307,39 @@ TEST_F(MethodChannelTest, FailedBindingLeavesTheOldOneOrTheNewOne) {
       EXPECT_TRUE(reply == old_reply || reply == SuccessReplyBytes(2))
           << "allocation " << failing_allocation;
     }
+  }
+}
+
+TEST(MethodResultFunctionsTest, CallsTheFunctionOfTheReplyWhenOneIsSet) {
+  struct ReplyCase {
+    const char* name;
+    std::function<void(flutter::MethodResult<EncodableValue>&)> give;
+    ReportedReply reported;
+  };
+  const ReplyCase kReplies[] = {
+      {"success with a value",
+       [](auto& result) { result.Success(EncodableValue(3)); },
+       {"success", "", EncodableValue(3)}},
+      {"success without a value",
+       [](auto& result) { result.Success(); },
+       {"success", "", EncodableValue()}},
+      {"error",
+       [](auto& result) { result.Error("bad", "too big", EncodableValue(7)); },
+       {"error bad", "too big", EncodableValue(7)}},
+      {"not implemented",
+       [](auto& result) { result.NotImplemented(); },
+       {"not implemented", "", EncodableValue()}},
+  };
+  for (const ReplyCase& reply_case : kReplies) {
+    SCOPED_TRACE(reply_case.name);
+    ReportedReply reported;
+    reply_case.give(*ReportingResult(&reported));
+    EXPECT_EQ(reported, reply_case.reported);
+
+    // An empty function ignores the reply.
+    flutter::MethodResultFunctions<EncodableValue> ignoring(nullptr, nullptr,
+                                                            nullptr);
+    reply_case.give(ignoring);
   }
 }
 

@@ -2,7 +2,7 @@
 #include <flutter/encodable_value.h>
 #include <flutter/engine_method_result.h>
 #include <flutter/method_call.h>
-#include <flutter/method_result.h>
+#include <flutter/method_result_functions.h>
 #include <flutter/standard_codec_serializer.h>
 #include <flutter/standard_message_codec.h>
 #include <flutter/standard_method_codec.h>
@@ -69,22 +69,6 @@ bool operator==(const NotImplementedReply&, const NotImplementedReply&) {
 using Message = std::variant<EncodableValue, MethodCallMessage, SuccessReply,
                              ErrorReply, NotImplementedReply>;
 
-// Records the reply that a decoded envelope reports.
-class RecordingResult : public flutter::MethodResult<EncodableValue> {
- public:
-  std::optional<Message> reply;
-
- protected:
-  void SuccessInternal(const EncodableValue* result) override {
-    reply = SuccessReply{result ? *result : EncodableValue()};
-  }
-  void ErrorInternal(const std::string& code, const std::string& message,
-                     const EncodableValue* details) override {
-    reply = ErrorReply{code, message, details ? *details : EncodableValue()};
-  }
-  void NotImplementedInternal() override { reply = NotImplementedReply{}; }
-};
-
 // Returns the bytes the engine gets for a reply given to a channel's result.
 template <typename GiveReply>
 std::vector<uint8_t> ReplyBytes(GiveReply give_reply) {
@@ -148,12 +132,22 @@ std::optional<Message> Decode(const Message& expected,
     }
     return MethodCallMessage{call->method_name(), *call->arguments()};
   }
-  RecordingResult result;
+  std::optional<Message> reply;
+  flutter::MethodResultFunctions<EncodableValue> result(
+      [&reply](const EncodableValue* value) {
+        reply = SuccessReply{value ? *value : EncodableValue()};
+      },
+      [&reply](const std::string& code, const std::string& message,
+               const EncodableValue* details) {
+        reply =
+            ErrorReply{code, message, details ? *details : EncodableValue()};
+      },
+      [&reply] { reply = NotImplementedReply{}; });
   if (!method_codec.DecodeAndProcessResponseEnvelope(bytes.data(), bytes.size(),
                                                      &result)) {
     return std::nullopt;
   }
-  return result.reply;
+  return reply;
 }
 
 // Returns the concatenation of `parts`.
