@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -443,6 +444,31 @@ TEST(StandardCodecInstanceTest, OneSharedInstanceForTheDefaultSerializer) {
             &StandardMethodCodec::GetInstance(serializer));
   EXPECT_EQ(&StandardMessageCodec::GetInstance(),
             &StandardMessageCodec::GetInstance(serializer));
+}
+
+// An application's value whose copies fail once `copies_fail` is set.
+struct FragileValue {
+  explicit FragileValue(const bool* copies_fail) : copies_fail(copies_fail) {}
+  FragileValue(const FragileValue& other) : copies_fail(other.copies_fail) {
+    if (*copies_fail) {
+      throw std::runtime_error("copy failed");
+    }
+  }
+  const bool* copies_fail;
+};
+
+TEST(StandardCodecCustomValueTest, ValueHoldsACopyAndAFailedCopyThrows) {
+  bool copies_fail = false;
+  const CustomEncodableValue custom(std::any(FragileValue{&copies_fail}));
+  const EncodableValue value = custom;
+  const auto* held = std::any_cast<FragileValue>(
+      &static_cast<const std::any&>(std::get<CustomEncodableValue>(value)));
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->copies_fail, &copies_fail);
+
+  copies_fail = true;
+  EXPECT_THROW(EncodableValue explicit_copy(custom), std::runtime_error);
+  EXPECT_THROW(EncodableValue implicit_copy = custom, std::runtime_error);
 }
 
 TEST(StandardCodecCustomValueTest, CustomValuesDoNotEncode) {
