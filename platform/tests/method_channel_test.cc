@@ -7,6 +7,8 @@
 #include <flutter/method_result_functions.h>
 #include <flutter/plugin_registrar.h>
 #include <flutter/standard_method_codec.h>
+#include <flutter_messenger.h>
+#include <flutter_plugin_registrar.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -80,9 +82,10 @@ std::unique_ptr<flutter::MethodResult<EncodableValue>> ReportingResult(
 
 class MethodChannelTest : public testing::Test {
  protected:
-  // Returns the reply the engine gets for `message` on the channel.
-  std::optional<Bytes> Deliver(const Bytes& message) {
-    return host.DeliverMessage(core_registrar, kChannelName, message);
+  // Returns the reply the engine gets for `message` on `channel_name`.
+  std::optional<Bytes> Deliver(const Bytes& message,
+                               const std::string& channel_name = kChannelName) {
+    return host.DeliverMessage(core_registrar, channel_name, message);
   }
 
   engine_host::EngineHost host;
@@ -214,9 +217,18 @@ TEST_F(MethodChannelTest, DestroyingTheChannelKeepsItsHandler) {
 }
 
 TEST_F(MethodChannelTest, NewHandlerReplacesTheOldOne) {
-  channel.SetMethodCallHandler(ReplyWith(1));
-  channel.SetMethodCallHandler(ReplyWith(2));
-  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(2));
+  // Another wrapper of the same C messenger may clear the callback meanwhile.
+  for (bool cleared_meanwhile : {false, true}) {
+    SCOPED_TRACE(cleared_meanwhile ? "callback cleared" : "callback kept");
+    channel.SetMethodCallHandler(ReplyWith(1));
+    if (cleared_meanwhile) {
+      FlutterDesktopMessengerSetCallback(
+          FlutterDesktopPluginRegistrarGetMessenger(core_registrar),
+          kChannelName, nullptr, nullptr);
+    }
+    channel.SetMethodCallHandler(ReplyWith(2));
+    EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(2));
+  }
 }
 
 TEST_F(MethodChannelTest, DestroyedMessengerUnbindsItsChannels) {
@@ -288,24 +300,34 @@ TEST_F(MethodChannelTest, MalformedReplyCompletesTheResultAsNotImplemented) {
 
 TEST_F(MethodChannelTest, FailedBindingLeavesTheOldOneOrTheNewOne) {
   const flutter::MethodCallHandler<EncodableValue> handler = ReplyWith(2);
-  for (bool with_old_binding : {false, true}) {
-    // The reply when only the old binding, if any, is left.
-    const Bytes old_reply = with_old_binding ? SuccessReplyBytes(1) : Bytes();
-    // Never unbound in between, so that a failure that left a trace shows in
-    // the binding that finally succeeds.
-    for (size_t failing_allocation = 1;; ++failing_allocation) {
-      if (with_old_binding) {
-        channel.SetMethodCallHandler(ReplyWith(1));
+  // The engine copies a long name to the heap as it sets the callback, so
+  // that a rebinding can fail there too.
+  for (const char* name :
+       {kChannelName, "counter_with_a_name_kept_on_the_heap"}) {
+    SCOPED_TRACE(name);
+    flutter::MethodChannel<EncodableValue> named_channel(
+        registrar->messenger(), name,
+        &flutter::StandardMethodCodec::GetInstance());
+    for (bool with_old_binding : {false, true}) {
+      // The reply when only the old binding, if any, is left.
+      const Bytes old_reply = with_old_binding ? SuccessReplyBytes(1) : Bytes();
+      // Never unbound in between, so that a failure that left a trace shows
+      // in the binding that finally succeeds.
+      for (size_t failing_allocation = 1;; ++failing_allocation) {
+        if (with_old_binding) {
+          named_channel.SetMethodCallHandler(ReplyWith(1));
+        }
+        bool failed = allocation_hook::ThrowsWhenAllocationFails(
+            failing_allocation,
+            [&] { named_channel.SetMethodCallHandler(handler); });
+        std::optional<Bytes> reply = Deliver(kGetCountCall, name);
+        if (!failed) {
+          EXPECT_EQ(reply, SuccessReplyBytes(2));
+          break;
+        }
+        EXPECT_TRUE(reply == old_reply || reply == SuccessReplyBytes(2))
+            << "allocation " << failing_allocation;
       }
-      bool failed = allocation_hook::ThrowsWhenAllocationFails(
-          failing_allocation, [&] { channel.SetMethodCallHandler(handler); });
-      std::optional<Bytes> reply = Deliver(kGetCountCall);
-      if (!failed) {
-        EXPECT_EQ(reply, SuccessReplyBytes(2));
-        break;
-      }
-      EXPECT_TRUE(reply == old_reply || reply == SuccessReplyBytes(2))
-          << "allocation " << failing_allocation;
     }
   }
 }

@@ -83,17 +83,19 @@ void BinaryMessengerImpl::SetMessageHandler(const std::string& channel,
     return;
   }
   auto [entry, inserted] = handlers_.try_emplace(channel);
-  // A swap cannot throw, and a rebound channel's C callback already points
-  // at this entry.
+  // A swap cannot throw, and swapping back restores the old handler.
   entry->second.swap(handler);
-  if (!inserted) {
-    return;
-  }
+  // Set on every bind, as the callback may have been cleared through another
+  // wrapper of the same C messenger.
   try {
     FlutterDesktopMessengerSetCallback(
         messenger_, channel.c_str(), &ForwardMessageToHandler, &entry->second);
   } catch (...) {
-    handlers_.erase(entry);
+    if (inserted) {
+      handlers_.erase(entry);
+    } else {
+      entry->second.swap(handler);
+    }
     throw;
   }
 }
