@@ -1,5 +1,6 @@
 #include <allocation_hook.h>
 #include <engine_host.h>
+#include <flutter/binary_messenger.h>
 #include <flutter/encodable_value.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
@@ -228,6 +229,38 @@ TEST_F(MethodChannelTest, NewHandlerReplacesTheOldOne) {
     }
     channel.SetMethodCallHandler(ReplyWith(2));
     EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(2));
+  }
+}
+
+TEST_F(MethodChannelTest, RawHandlerReachesTheEngineWithItsFirstReplyOnly) {
+  struct RepeatCase {
+    const char* name;
+    // Gives `reply` a second time, itself or through a copy.
+    void (*repeat)(const flutter::BinaryReply& reply);
+  };
+  const RepeatCase kRepeats[] = {
+      {"the same reply again",
+       [](const flutter::BinaryReply& reply) { reply(nullptr, 0); }},
+      {"a copy of the reply",
+       [](const flutter::BinaryReply& reply) {
+         flutter::BinaryReply copy = reply;
+         copy(nullptr, 0);
+       }},
+  };
+  for (const RepeatCase& repeat_case : kRepeats) {
+    SCOPED_TRACE(repeat_case.name);
+    registrar->messenger()->SetMessageHandler(
+        kChannelName,
+        [&repeat_case](const uint8_t*, size_t, flutter::BinaryReply reply) {
+          const Bytes first = SuccessReplyBytes(3);
+          reply(first.data(), first.size());
+          repeat_case.repeat(reply);
+        });
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(3));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(host.late_replies(core_registrar).empty());
   }
 }
 
