@@ -1,10 +1,9 @@
 #include "success_value.h"
 
-#include <flutter/method_result.h>
+#include <flutter/method_result_functions.h>
 #include <flutter/standard_method_codec.h>
 
-#include <string>
-#include <utility>
+#include <optional>
 
 namespace sorvane_demo {
 
@@ -12,38 +11,19 @@ namespace {
 
 using flutter::EncodableValue;
 
-// Keeps the value of a success envelope.
-class SuccessResult : public flutter::MethodResult<EncodableValue> {
- public:
-  // Returns the value of the success envelope, once one came.
-  std::optional<EncodableValue>& value() { return value_; }
-
- protected:
-  // Called with a success envelope; keeps its value.
-  void SuccessInternal(const EncodableValue* result) override {
-    value_ = result == nullptr ? EncodableValue() : *result;
-  }
-
-  // Called with an error envelope, which carries no success value.
-  void ErrorInternal(const std::string& /*code*/,
-                     const std::string& /*message*/,
-                     const EncodableValue* /*details*/) override {}
-
-  // Called with the not-implemented reply, which carries no value.
-  void NotImplementedInternal() override {}
-
- private:
-  // The value of the success envelope, once one came.
-  std::optional<EncodableValue> value_;
-};
-
 }  // namespace
 
 std::optional<EncodableValue> SuccessValue(const Bytes& envelope) {
-  SuccessResult result;
+  std::optional<EncodableValue> value;
+  // An error or the not-implemented reply carries no success value.
+  flutter::MethodResultFunctions<EncodableValue> result(
+      [&value](const EncodableValue* success_value) {
+        value = success_value == nullptr ? EncodableValue() : *success_value;
+      },
+      nullptr, nullptr);
   flutter::StandardMethodCodec::GetInstance().DecodeAndProcessResponseEnvelope(
       envelope.data(), envelope.size(), &result);
-  return std::move(result.value());
+  return value;
 }
 
 const EncodableValue& ValueAt(const flutter::EncodableMap& map,

@@ -13,6 +13,7 @@
 #include <flutter/method_channel.h>
 #include <flutter/method_codec.h>
 #include <flutter/method_result.h>
+#include <flutter/method_result_functions.h>
 #include <flutter/plugin_registrar_windows.h>
 #include <flutter/plugin_registry.h>
 #include <flutter/standard_codec_serializer.h>
@@ -241,6 +242,12 @@ void Keep(const Handler& handler) { Handler kept = handler; }
 #if defined(REFUSED_COPIED_STREAM_HANDLER_FUNCTIONS)
 void Keep(const flutter::StreamHandlerFunctions<>& handler) {
   flutter::StreamHandlerFunctions<> kept = handler;
+}
+#endif
+
+#if defined(REFUSED_COPIED_METHOD_RESULT_FUNCTIONS)
+void Keep(const flutter::MethodResultFunctions<>& result) {
+  flutter::MethodResultFunctions<> kept = result;
 }
 #endif
 

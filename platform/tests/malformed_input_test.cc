@@ -1,7 +1,7 @@
 #include <allocation_hook.h>
 #include <flutter/encodable_value.h>
 #include <flutter/method_call.h>
-#include <flutter/method_result.h>
+#include <flutter/method_result_functions.h>
 #include <flutter/standard_message_codec.h>
 #include <flutter/standard_method_codec.h>
 #include <gtest/gtest.h>
@@ -25,20 +25,6 @@ constexpr int kMaxNestingDepth = 64;
 // What the bytes are offered to the codecs as.
 enum class Decoder { kMessage, kMethodCall, kReplyEnvelope };
 
-// Counts the replies reported to it.
-class CountingResult : public flutter::MethodResult<EncodableValue> {
- public:
-  int replies = 0;
-
- protected:
-  void SuccessInternal(const EncodableValue*) override { ++replies; }
-  void ErrorInternal(const std::string&, const std::string&,
-                     const EncodableValue*) override {
-    ++replies;
-  }
-  void NotImplementedInternal() override { ++replies; }
-};
-
 // Returns whether the codec accepts `bytes` as `decoder` says. A reply is
 // reported once when accepted, never when rejected.
 bool Decodes(Decoder decoder, const std::vector<uint8_t>& bytes) {
@@ -50,11 +36,16 @@ bool Decodes(Decoder decoder, const std::vector<uint8_t>& bytes) {
       return StandardMethodCodec::GetInstance().DecodeMethodCall(
                  bytes.data(), bytes.size()) != nullptr;
     case Decoder::kReplyEnvelope: {
-      CountingResult result;
+      int replies = 0;
+      flutter::MethodResultFunctions<EncodableValue> result(
+          [&replies](const EncodableValue*) { ++replies; },
+          [&replies](const std::string&, const std::string&,
+                     const EncodableValue*) { ++replies; },
+          [&replies] { ++replies; });
       bool accepted =
           StandardMethodCodec::GetInstance().DecodeAndProcessResponseEnvelope(
               bytes.data(), bytes.size(), &result);
-      EXPECT_EQ(result.replies, accepted ? 1 : 0);
+      EXPECT_EQ(replies, accepted ? 1 : 0);
       return accepted;
     }
   }

@@ -1,14 +1,19 @@
 #include <allocation_hook.h>
 #include <engine_host.h>
+#include <flutter/binary_messenger.h>
 #include <flutter/encodable_value.h>
 #include <flutter/method_call.h>
 #include <flutter/method_channel.h>
 #include <flutter/method_result.h>
+#include <flutter/method_result_functions.h>
 #include <flutter/plugin_registrar.h>
 #include <flutter/standard_method_codec.h>
+#include <flutter_messenger.h>
+#include <flutter_plugin_registrar.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,38 +51,42 @@ flutter::MethodCallHandler<EncodableValue> ReplyWith(int32_t value) {
       };
 }
 
-// What a result of an outgoing call was told.
+// What a result was told; a null value stands for none.
 struct ReportedReply {
   std::string kind;
+  std::string message;
   EncodableValue value;
 };
 
-// Writes what it is told to a ReportedReply that outlives it.
-class ReportingResult : public flutter::MethodResult<EncodableValue> {
- public:
-  explicit ReportingResult(ReportedReply* reported) : reported_(reported) {}
+bool operator==(const ReportedReply& lhs, const ReportedReply& rhs) {
+  return lhs.kind == rhs.kind && lhs.message == rhs.message &&
+         lhs.value == rhs.value;
+}
 
- protected:
-  void SuccessInternal(const EncodableValue* result) override {
-    *reported_ = {"success", result ? *result : EncodableValue()};
-  }
-  void ErrorInternal(const std::string& code, const std::string&,
-                     const EncodableValue*) override {
-    *reported_ = {"error " + code, EncodableValue()};
-  }
-  void NotImplementedInternal() override {
-    *reported_ = {"not implemented", EncodableValue()};
-  }
-
- private:
-  ReportedReply* reported_;
-};
+// Returns a result that writes what it is told to `reported`, which must
+// outlive it.
+std::unique_ptr<flutter::MethodResult<EncodableValue>> ReportingResult(
+    ReportedReply* reported) {
+  return std::make_unique<flutter::MethodResultFunctions<EncodableValue>>(
+      [reported](const EncodableValue* result) {
+        *reported = {"success", "", result ? *result : EncodableValue()};
+      },
+      [reported](const std::string& code, const std::string& message,
+                 const EncodableValue* details) {
+        *reported = {"error " + code, message,
+                     details ? *details : EncodableValue()};
+      },
+      [reported] {
+        *reported = {"not implemented", "", EncodableValue()};
+      });
+}
 
 class MethodChannelTest : public testing::Test {
  protected:
-  // Returns the reply the engine gets for `message` on the channel.
-  std::optional<Bytes> Deliver(const Bytes& message) {
-    return host.DeliverMessage(core_registrar, kChannelName, message);
+  // Returns the reply the engine gets for `message` on `channel_name`.
+  std::optional<Bytes> Deliver(const Bytes& message,
+                               const std::string& channel_name = kChannelName) {
+    return host.DeliverMessage(core_registrar, channel_name, message);
   }
 
   engine_host::EngineHost host;
@@ -209,9 +218,50 @@ TEST_F(MethodChannelTest, DestroyingTheChannelKeepsItsHandler) {
 }
 
 TEST_F(MethodChannelTest, NewHandlerReplacesTheOldOne) {
-  channel.SetMethodCallHandler(ReplyWith(1));
-  channel.SetMethodCallHandler(ReplyWith(2));
-  EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(2));
+  // Another wrapper of the same C messenger may clear the callback meanwhile.
+  for (bool cleared_meanwhile : {false, true}) {
+    SCOPED_TRACE(cleared_meanwhile ? "callback cleared" : "callback kept");
+    channel.SetMethodCallHandler(ReplyWith(1));
+    if (cleared_meanwhile) {
+      FlutterDesktopMessengerSetCallback(
+          FlutterDesktopPluginRegistrarGetMessenger(core_registrar),
+          kChannelName, nullptr, nullptr);
+    }
+    channel.SetMethodCallHandler(ReplyWith(2));
+    EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(2));
+  }
+}
+
+TEST_F(MethodChannelTest, RawHandlerReachesTheEngineWithItsFirstReplyOnly) {
+  struct RepeatCase {
+    const char* name;
+    // Gives `reply` a second time, itself or through a copy.
+    void (*repeat)(const flutter::BinaryReply& reply);
+  };
+  const RepeatCase kRepeats[] = {
+      {"the same reply again",
+       [](const flutter::BinaryReply& reply) { reply(nullptr, 0); }},
+      {"a copy of the reply",
+       [](const flutter::BinaryReply& reply) {
+         flutter::BinaryReply copy = reply;
+         copy(nullptr, 0);
+       }},
+  };
+  for (const RepeatCase& repeat_case : kRepeats) {
+    SCOPED_TRACE(repeat_case.name);
+    registrar->messenger()->SetMessageHandler(
+        kChannelName,
+        [&repeat_case](const uint8_t*, size_t, flutter::BinaryReply reply) {
+          const Bytes first = SuccessReplyBytes(3);
+          reply(first.data(), first.size());
+          repeat_case.repeat(reply);
+        });
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Deliver(kGetCountCall), SuccessReplyBytes(3));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(host.late_replies(core_registrar).empty());
+  }
 }
 
 TEST_F(MethodChannelTest, DestroyedMessengerUnbindsItsChannels) {
@@ -234,29 +284,25 @@ TEST_F(MethodChannelTest, InvokeMethodWithoutResultSendsOneWay) {
 TEST_F(MethodChannelTest, InvokeMethodWithResultGetsTheDecodedReply) {
   struct ReplyCase {
     Bytes reply;
-    std::string kind;
-    EncodableValue value;
+    ReportedReply reported;
   };
   const ReplyCase kReplies[] = {
-      {SuccessReplyBytes(3), "success", EncodableValue(3)},
-      {{}, "not implemented", EncodableValue()},
+      {SuccessReplyBytes(3), {"success", "", EncodableValue(3)}},
+      {{}, {"not implemented", "", EncodableValue()}},
       {{0x01, /* error */ 0x07, 0x03, 'b', 'a', 'd', /* "bad" */ 0x00,
         /* no message */ 0x00 /* no details */},
-       "error bad",
-       EncodableValue()},
+       {"error bad", "", EncodableValue()}},
   };
   for (const ReplyCase& reply_case : kReplies) {
     host.ClearSentMessages(core_registrar);
     ReportedReply reported;
-    channel.InvokeMethod("get_count", nullptr,
-                         std::make_unique<ReportingResult>(&reported));
+    channel.InvokeMethod("get_count", nullptr, ReportingResult(&reported));
     const engine_host::SentMessage sent = host.sent_messages(core_registrar)[0];
     EXPECT_EQ(sent.bytes, kGetCountCall);
     EXPECT_TRUE(sent.expects_reply);
 
     host.ReplyToSentMessage(core_registrar, 0, reply_case.reply);
-    EXPECT_EQ(reported.kind, reply_case.kind);
-    EXPECT_EQ(reported.value, reply_case.value);
+    EXPECT_EQ(reported, reply_case.reported);
   }
 }
 
@@ -275,8 +321,7 @@ TEST_F(MethodChannelTest, MalformedReplyCompletesTheResultAsNotImplemented) {
     SCOPED_TRACE(malformed.name);
     host.ClearSentMessages(core_registrar);
     ReportedReply reported;
-    channel.InvokeMethod("get_count", nullptr,
-                         std::make_unique<ReportingResult>(&reported));
+    channel.InvokeMethod("get_count", nullptr, ReportingResult(&reported));
 
     testing::internal::CaptureStderr();
     host.ReplyToSentMessage(core_registrar, 0, malformed.reply);
@@ -288,25 +333,68 @@ TEST_F(MethodChannelTest, MalformedReplyCompletesTheResultAsNotImplemented) {
 
 TEST_F(MethodChannelTest, FailedBindingLeavesTheOldOneOrTheNewOne) {
   const flutter::MethodCallHandler<EncodableValue> handler = ReplyWith(2);
-  for (bool with_old_binding : {false, true}) {
-    // The reply when only the old binding, if any, is left.
-    const Bytes old_reply = with_old_binding ? SuccessReplyBytes(1) : Bytes();
-    // Never unbound in between, so that a failure that left a trace shows in
-    // the binding that finally succeeds.
-    for (size_t failing_allocation = 1;; ++failing_allocation) {
-      if (with_old_binding) {
-        channel.SetMethodCallHandler(ReplyWith(1));
+  // The engine copies a long name to the heap as it sets the callback, so
+  // that a rebinding can fail there too.
+  for (const char* name :
+       {kChannelName, "counter_with_a_name_kept_on_the_heap"}) {
+    SCOPED_TRACE(name);
+    flutter::MethodChannel<EncodableValue> named_channel(
+        registrar->messenger(), name,
+        &flutter::StandardMethodCodec::GetInstance());
+    for (bool with_old_binding : {false, true}) {
+      // The reply when only the old binding, if any, is left.
+      const Bytes old_reply = with_old_binding ? SuccessReplyBytes(1) : Bytes();
+      // Never unbound in between, so that a failure that left a trace shows
+      // in the binding that finally succeeds.
+      for (size_t failing_allocation = 1;; ++failing_allocation) {
+        if (with_old_binding) {
+          named_channel.SetMethodCallHandler(ReplyWith(1));
+        }
+        bool failed = allocation_hook::ThrowsWhenAllocationFails(
+            failing_allocation,
+            [&] { named_channel.SetMethodCallHandler(handler); });
+        std::optional<Bytes> reply = Deliver(kGetCountCall, name);
+        if (!failed) {
+          EXPECT_EQ(reply, SuccessReplyBytes(2));
+          break;
+        }
+        EXPECT_TRUE(reply == old_reply || reply == SuccessReplyBytes(2))
+            << "allocation " << failing_allocation;
       }
-      bool failed = allocation_hook::ThrowsWhenAllocationFails(
-          failing_allocation, [&] { channel.SetMethodCallHandler(handler); });
-      std::optional<Bytes> reply = Deliver(kGetCountCall);
-      if (!failed) {
-        EXPECT_EQ(reply, SuccessReplyBytes(2));
-        break;
-      }
-      EXPECT_TRUE(reply == old_reply || reply == SuccessReplyBytes(2))
-          << "allocation " << failing_allocation;
     }
+  }
+}
+
+TEST(MethodResultFunctionsTest, CallsTheFunctionOfTheReplyWhenOneIsSet) {
+  struct ReplyCase {
+    const char* name;
+    std::function<void(flutter::MethodResult<EncodableValue>&)> give;
+    ReportedReply reported;
+  };
+  const ReplyCase kReplies[] = {
+      {"success with a value",
+       [](auto& result) { result.Success(EncodableValue(3)); },
+       {"success", "", EncodableValue(3)}},
+      {"success without a value",
+       [](auto& result) { result.Success(); },
+       {"success", "", EncodableValue()}},
+      {"error",
+       [](auto& result) { result.Error("bad", "too big", EncodableValue(7)); },
+       {"error bad", "too big", EncodableValue(7)}},
+      {"not implemented",
+       [](auto& result) { result.NotImplemented(); },
+       {"not implemented", "", EncodableValue()}},
+  };
+  for (const ReplyCase& reply_case : kReplies) {
+    SCOPED_TRACE(reply_case.name);
+    ReportedReply reported;
+    reply_case.give(*ReportingResult(&reported));
+    EXPECT_EQ(reported, reply_case.reported);
+
+    // An empty function ignores the reply.
+    flutter::MethodResultFunctions<EncodableValue> ignoring(nullptr, nullptr,
+                                                            nullptr);
+    reply_case.give(ignoring);
   }
 }
 

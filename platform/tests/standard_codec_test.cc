@@ -2,7 +2,7 @@
 #include <flutter/encodable_value.h>
 #include <flutter/engine_method_result.h>
 #include <flutter/method_call.h>
-#include <flutter/method_result.h>
+#include <flutter/method_result_functions.h>
 #include <flutter/standard_codec_serializer.h>
 #include <flutter/standard_message_codec.h>
 #include <flutter/standard_method_codec.h>
@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -68,22 +69,6 @@ bool operator==(const NotImplementedReply&, const NotImplementedReply&) {
 // call or a reply.
 using Message = std::variant<EncodableValue, MethodCallMessage, SuccessReply,
                              ErrorReply, NotImplementedReply>;
-
-// Records the reply that a decoded envelope reports.
-class RecordingResult : public flutter::MethodResult<EncodableValue> {
- public:
-  std::optional<Message> reply;
-
- protected:
-  void SuccessInternal(const EncodableValue* result) override {
-    reply = SuccessReply{result ? *result : EncodableValue()};
-  }
-  void ErrorInternal(const std::string& code, const std::string& message,
-                     const EncodableValue* details) override {
-    reply = ErrorReply{code, message, details ? *details : EncodableValue()};
-  }
-  void NotImplementedInternal() override { reply = NotImplementedReply{}; }
-};
 
 // Returns the bytes the engine gets for a reply given to a channel's result.
 template <typename GiveReply>
@@ -148,12 +133,22 @@ std::optional<Message> Decode(const Message& expected,
     }
     return MethodCallMessage{call->method_name(), *call->arguments()};
   }
-  RecordingResult result;
+  std::optional<Message> reply;
+  flutter::MethodResultFunctions<EncodableValue> result(
+      [&reply](const EncodableValue* value) {
+        reply = SuccessReply{value ? *value : EncodableValue()};
+      },
+      [&reply](const std::string& code, const std::string& message,
+               const EncodableValue* details) {
+        reply =
+            ErrorReply{code, message, details ? *details : EncodableValue()};
+      },
+      [&reply] { reply = NotImplementedReply{}; });
   if (!method_codec.DecodeAndProcessResponseEnvelope(bytes.data(), bytes.size(),
                                                      &result)) {
     return std::nullopt;
   }
-  return result.reply;
+  return reply;
 }
 
 // Returns the concatenation of `parts`.
@@ -449,6 +444,31 @@ TEST(StandardCodecInstanceTest, OneSharedInstanceForTheDefaultSerializer) {
             &StandardMethodCodec::GetInstance(serializer));
   EXPECT_EQ(&StandardMessageCodec::GetInstance(),
             &StandardMessageCodec::GetInstance(serializer));
+}
+
+// An application's value whose copies fail once `copies_fail` is set.
+struct FragileValue {
+  explicit FragileValue(const bool* copies_fail) : copies_fail(copies_fail) {}
+  FragileValue(const FragileValue& other) : copies_fail(other.copies_fail) {
+    if (*copies_fail) {
+      throw std::runtime_error("copy failed");
+    }
+  }
+  const bool* copies_fail;
+};
+
+TEST(StandardCodecCustomValueTest, ValueHoldsACopyAndAFailedCopyThrows) {
+  bool copies_fail = false;
+  const CustomEncodableValue custom(std::any(FragileValue{&copies_fail}));
+  const EncodableValue value = custom;
+  const auto* held = std::any_cast<FragileValue>(
+      &static_cast<const std::any&>(std::get<CustomEncodableValue>(value)));
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->copies_fail, &copies_fail);
+
+  copies_fail = true;
+  EXPECT_THROW(EncodableValue explicit_copy(custom), std::runtime_error);
+  EXPECT_THROW(EncodableValue implicit_copy = custom, std::runtime_error);
 }
 
 TEST(StandardCodecCustomValueTest, CustomValuesDoNotEncode) {

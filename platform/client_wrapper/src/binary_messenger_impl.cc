@@ -16,16 +16,22 @@ void ForwardMessageToHandler(FlutterDesktopMessengerRef messenger,
   std::shared_ptr<FlutterDesktopMessenger> reference(
       FlutterDesktopMessengerAddRef(messenger),
       &FlutterDesktopMessengerRelease);
+  // Cleared by the first reply, as the engine takes one response per handle.
   const FlutterDesktopMessageResponseHandle* response_handle =
       message->response_handle;
   BinaryReply reply = [reference, response_handle](const uint8_t* reply_bytes,
-                                                   size_t reply_size) {
+                                                   size_t reply_size) mutable {
+    const FlutterDesktopMessageResponseHandle* handle =
+        std::exchange(response_handle, nullptr);
+    if (handle == nullptr) {
+      return;
+    }
     // The engine may have gone since the message came; the lock keeps it
     // from going while the reply is handed over.
     FlutterDesktopMessengerRef locked =
         FlutterDesktopMessengerLock(reference.get());
     if (FlutterDesktopMessengerIsAvailable(locked)) {
-      FlutterDesktopMessengerSendResponse(locked, response_handle, reply_bytes,
+      FlutterDesktopMessengerSendResponse(locked, handle, reply_bytes,
                                           reply_size);
     }
     FlutterDesktopMessengerUnlock(locked);
@@ -83,17 +89,19 @@ void BinaryMessengerImpl::SetMessageHandler(const std::string& channel,
     return;
   }
   auto [entry, inserted] = handlers_.try_emplace(channel);
-  // A swap cannot throw, and a rebound channel's C callback already points
-  // at this entry.
+  // A swap cannot throw, and swapping back restores the old handler.
   entry->second.swap(handler);
-  if (!inserted) {
-    return;
-  }
+  // Set on every bind, as the callback may have been cleared through another
+  // wrapper of the same C messenger.
   try {
     FlutterDesktopMessengerSetCallback(
         messenger_, channel.c_str(), &ForwardMessageToHandler, &entry->second);
   } catch (...) {
-    handlers_.erase(entry);
+    if (inserted) {
+      handlers_.erase(entry);
+    } else {
+      entry->second.swap(handler);
+    }
     throw;
   }
 }

@@ -85,6 +85,9 @@ class EncodableValue : public internal::EncodableValueVariant {
   template <class T>
   constexpr explicit EncodableValue(T&& t) noexcept : super(t) {}
 
+  // Creates a value holding a copy of `v`; a failed copy throws.
+  EncodableValue(const CustomEncodableValue& v) : super(v) {}
+
   // Replaces the value with the string `string`.
   EncodableValue& operator=(const char* string) {
     super::operator=(std::string(string));
