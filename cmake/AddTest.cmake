@@ -6,7 +6,7 @@ add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FR
 # Builds the GoogleTest program NAME from SOURCES, linked with LIBRARIES, and
 # registers it with CTest. LINUX_ONLY marks a program that needs the simulated
 # user32 and so is built off Windows only.
-function(add_sorvane_test NAME)
+function(add_googletest_program NAME)
   cmake_parse_arguments(ARG "LINUX_ONLY" "" "SOURCES;LIBRARIES" ${ARGN})
   if(ARG_LINUX_ONLY AND WIN32)
     return()
