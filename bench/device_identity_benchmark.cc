@@ -182,19 +182,12 @@ class AttachedListedDevices {
   AttachedListedDevices() {
     std::vector<user32_simulation::RawInputDevice> devices;
     for (const ListedDevice& listed : kListedDevices) {
-      user32_simulation::RawInputDevice device;
-      device.handle = reinterpret_cast<HANDLE>(devices.size() + 1);
-      device.name = Widened(listed.name);
-      device.info.cbSize = sizeof(RID_DEVICE_INFO);
-      device.info.dwType = listed.type;
-      if (listed.type == RIM_TYPEHID) {
-        device.info.hid.dwVendorId = static_cast<DWORD>(listed.vendor_id);
-        device.info.hid.dwProductId = static_cast<DWORD>(listed.product_id);
-        device.info.hid.usUsagePage =
-            static_cast<USHORT>(listed.usage_page.value_or(0));
-        device.info.hid.usUsage = static_cast<USHORT>(listed.usage.value_or(0));
-      }
-      devices.push_back(std::move(device));
+      devices.push_back(user32_simulation::MakeRawInputDevice(
+          devices.size() + 1, listed.type, Widened(listed.name),
+          static_cast<DWORD>(listed.vendor_id),
+          static_cast<DWORD>(listed.product_id),
+          static_cast<USHORT>(listed.usage_page.value_or(0)),
+          static_cast<USHORT>(listed.usage.value_or(0))));
     }
     user32_simulation::SetAttachedRawInputDevices(std::move(devices));
   }

@@ -6,7 +6,8 @@
 #else
 #include <user32_simulation.h>
 
-#include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,22 +37,15 @@ DeviceSource SetUpDeviceSource() {
 
 DeviceSource SetUpDeviceSource() {
   std::vector<user32_simulation::RawInputDevice> devices;
-  uintptr_t handle = 0;
   for (const SimulatedDevice& device : SimulatedDevices()) {
-    user32_simulation::RawInputDevice attached;
-    attached.handle = reinterpret_cast<HANDLE>(++handle);
-    for (const char* unit = device.name; *unit != '\0'; ++unit) {
-      attached.name.push_back(static_cast<char16_t>(*unit));
-    }
-    attached.info.cbSize = sizeof(attached.info);
-    attached.info.dwType = device.raw_input_type;
-    if (device.raw_input_type == RIM_TYPEHID) {
-      attached.info.hid.dwVendorId = static_cast<DWORD>(device.vendor_id);
-      attached.info.hid.dwProductId = static_cast<DWORD>(device.product_id);
-      attached.info.hid.usUsagePage = static_cast<USHORT>(*device.usage_page);
-      attached.info.hid.usUsage = static_cast<USHORT>(*device.usage);
-    }
-    devices.push_back(std::move(attached));
+    const std::string_view name(device.name);
+    devices.push_back(user32_simulation::MakeRawInputDevice(
+        devices.size() + 1, device.raw_input_type,
+        std::u16string(name.begin(), name.end()),
+        static_cast<DWORD>(device.vendor_id),
+        static_cast<DWORD>(device.product_id),
+        static_cast<USHORT>(device.usage_page.value_or(0)),
+        static_cast<USHORT>(device.usage.value_or(0))));
   }
   user32_simulation::SetAttachedRawInputDevices(std::move(devices));
   return DeviceSource::kSimulated;

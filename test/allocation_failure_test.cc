@@ -68,13 +68,9 @@ struct RequestCase {
 void AttachThreeDevices() {
   std::vector<user32_simulation::RawInputDevice> devices;
   for (DWORD type : {RIM_TYPEMOUSE, RIM_TYPEKEYBOARD, RIM_TYPEHID}) {
-    user32_simulation::RawInputDevice device;
-    device.handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(type) + 1);
-    device.name =
-        uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})";
-    device.info.cbSize = sizeof(device.info);
-    device.info.dwType = type;
-    devices.push_back(device);
+    devices.push_back(user32_simulation::MakeRawInputDevice(
+        type + 1, type,
+        uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})"));
   }
   user32_simulation::SetAttachedRawInputDevices(std::move(devices));
 }

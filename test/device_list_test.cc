@@ -19,6 +19,7 @@ namespace {
 using flutter::EncodableList;
 using flutter::EncodableMap;
 using flutter::EncodableValue;
+using user32_simulation::MakeRawInputDevice;
 using user32_simulation::RawInputDevice;
 
 // "get_devices" without arguments, as the Dart side sends it.
@@ -29,25 +30,6 @@ const char16_t kWineMouse[] =
     uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})";
 const char16_t kWineKeyboard[] =
     uR"(\\?\HID#VID_845E&PID_0002#0&0000&0&0#{884b96c3-56ef-11d1-bc8c-00a0c91405dd})";
-
-// Returns a device of `type` named `name`, with the HID info given for a HID
-// device.
-RawInputDevice Device(uintptr_t handle, DWORD type, std::u16string name,
-                      DWORD vendor_id = 0, DWORD product_id = 0,
-                      USHORT usage_page = 0, USHORT usage = 0) {
-  RawInputDevice device;
-  device.handle = reinterpret_cast<HANDLE>(handle);
-  device.name = std::move(name);
-  device.info.cbSize = sizeof(RID_DEVICE_INFO);
-  device.info.dwType = type;
-  if (type == RIM_TYPEHID) {
-    device.info.hid.dwVendorId = vendor_id;
-    device.info.hid.dwProductId = product_id;
-    device.info.hid.usUsagePage = usage_page;
-    device.info.hid.usUsage = usage;
-  }
-  return device;
-}
 
 // Returns `text`, whose characters are all ASCII, as UTF-8.
 std::string Ascii(const std::u16string& text) {
@@ -99,42 +81,46 @@ TEST_F(DeviceListTest, ListsEveryDeviceWithItsIdentity) {
   const Case cases[] = {
       {"none", {}, {}},
       {"Wine's mouse and keyboard",
-       {Device(1, RIM_TYPEMOUSE, kWineMouse),
-        Device(2, RIM_TYPEKEYBOARD, kWineKeyboard)},
+       {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse),
+        MakeRawInputDevice(2, RIM_TYPEKEYBOARD, kWineKeyboard)},
        {DeviceMap("mouse", Ascii(kWineMouse), EncodableValue(0x845E),
                   EncodableValue(0x0001)),
         DeviceMap("keyboard", Ascii(kWineKeyboard), EncodableValue(0x845E),
                   EncodableValue(0x0002))}},
       {"HID device, ids from its info rather than its name",
-       {Device(7, RIM_TYPEHID, u"\\\\?\\HID#VID_1111&PID_2222#1", 0x046D,
-               0xC52B, 0x000C, 0x0001)},
+       {MakeRawInputDevice(7, RIM_TYPEHID, u"\\\\?\\HID#VID_1111&PID_2222#1",
+                           0x046D, 0xC52B, 0x000C, 0x0001)},
        {DeviceMap("hid", R"(\\?\HID#VID_1111&PID_2222#1)",
                   EncodableValue(0x046D), EncodableValue(0xC52B),
                   EncodableValue(0x000C), EncodableValue(0x0001))}},
       {"keyboard without ids in its name",
-       {Device(3, RIM_TYPEKEYBOARD, u"\\\\?\\ACPI#PNP0303#4&1d401fb5&0")},
+       {MakeRawInputDevice(3, RIM_TYPEKEYBOARD,
+                           u"\\\\?\\ACPI#PNP0303#4&1d401fb5&0")},
        {DeviceMap("keyboard", R"(\\?\ACPI#PNP0303#4&1d401fb5&0)", null, null)}},
       {"Bluetooth mouse",
-       {Device(4, RIM_TYPEMOUSE,
-               u"\\\\?\\HID#{00001124-0000-1000-8000-00805f9b34fb}_VID&"
-               u"0002046d_PID&b01a#9&1")},
+       {MakeRawInputDevice(
+           4, RIM_TYPEMOUSE,
+           u"\\\\?\\HID#{00001124-0000-1000-8000-00805f9b34fb}_VID&"
+           u"0002046d_PID&b01a#9&1")},
        {DeviceMap("mouse",
                   "\\\\?\\HID#{00001124-0000-1000-8000-00805f9b34fb}_VID&"
                   "0002046d_PID&b01a#9&1",
                   EncodableValue(0x046D), EncodableValue(0xB01A))}},
       {"name longer than the first buffer",
-       {Device(5, RIM_TYPEMOUSE, long_name)},
+       {MakeRawInputDevice(5, RIM_TYPEMOUSE, long_name)},
        {DeviceMap("mouse", Ascii(long_name), EncodableValue(0x046D),
                   EncodableValue(0xC52B))}},
       {"name with a lone surrogate",
-       {Device(6, RIM_TYPEHID, {u'A', char16_t{0xD800}, u'B'}, 1, 2, 3, 4)},
+       {MakeRawInputDevice(6, RIM_TYPEHID, {u'A', char16_t{0xD800}, u'B'}, 1, 2,
+                           3, 4)},
        {DeviceMap("hid",
                   "A\xEF\xBF\xBD"
                   "B",
                   EncodableValue(1), EncodableValue(2), EncodableValue(3),
                   EncodableValue(4))}},
       {"device of a type other than mouse, keyboard and HID",
-       {Device(8, 3, u"\\\\?\\OTHER#1"), Device(9, RIM_TYPEMOUSE, u"M")},
+       {MakeRawInputDevice(8, 3, u"\\\\?\\OTHER#1"),
+        MakeRawInputDevice(9, RIM_TYPEMOUSE, u"M")},
        {DeviceMap("mouse", "M", null, null)}},
   };
   for (const Case& test_case : cases) {
@@ -147,8 +133,8 @@ TEST_F(DeviceListTest, ListsEveryDeviceWithItsIdentity) {
 
 TEST_F(DeviceListTest, ADeviceGoneBeforeItsInfoIsLeftOut) {
   user32_simulation::SetAttachedRawInputDevices(
-      {Device(1, RIM_TYPEMOUSE, kWineMouse),
-       Device(2, RIM_TYPEKEYBOARD, kWineKeyboard)});
+      {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse),
+       MakeRawInputDevice(2, RIM_TYPEKEYBOARD, kWineKeyboard)});
   user32_simulation::DetachRawInputDeviceAfterNextList(
       reinterpret_cast<HANDLE>(1));
   EXPECT_EQ(SuccessValue(Call(kListRequest)),
@@ -187,7 +173,7 @@ TEST_F(DeviceListTest, AListThatKeepsGrowingIsAskedForAFewTimesOnly) {
   for (const Case& test_case : cases) {
     SCOPED_TRACE(test_case.name);
     user32_simulation::SetAttachedRawInputDevices(
-        {Device(1, RIM_TYPEMOUSE, kWineMouse)});
+        {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse)});
     user32_simulation::GrowRawInputDeviceListBeforeNextFetches(
         test_case.growths);
     const Bytes reply = Call(kListRequest);
@@ -211,7 +197,7 @@ TEST_F(DeviceListTest, AListThatKeepsGrowingIsAskedForAFewTimesOnly) {
 
 TEST_F(DeviceListTest, NamesCloseToItAreNotImplemented) {
   user32_simulation::SetAttachedRawInputDevices(
-      {Device(1, RIM_TYPEMOUSE, kWineMouse)});
+      {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse)});
   for (const char* method : {"get_device", "get_devices ", "GET_DEVICES",
                              "get_devicess", "device_changes"}) {
     SCOPED_TRACE(method);

@@ -34,6 +34,14 @@ struct RawInputDevice {
   RID_DEVICE_INFO info{};
 };
 
+// Returns the device `handle_value` of `type` (RIM_TYPE...), named `name`.
+// A HID device's info carries the ids and usage given; the others' carry
+// only their type.
+RawInputDevice MakeRawInputDevice(uintptr_t handle_value, DWORD type,
+                                  std::u16string name, DWORD vendor_id = 0,
+                                  DWORD product_id = 0, USHORT usage_page = 0,
+                                  USHORT usage = 0);
+
 // Attaches `devices`, listed in this order, in place of those attached
 // before.
 void SetAttachedRawInputDevices(std::vector<RawInputDevice> devices);

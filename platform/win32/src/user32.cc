@@ -310,6 +310,24 @@ BOOL WINAPI UnregisterDeviceNotification(HDEVNOTIFY handle) {
 
 namespace user32_simulation {
 
+RawInputDevice MakeRawInputDevice(uintptr_t handle_value, DWORD type,
+                                  std::u16string name, DWORD vendor_id,
+                                  DWORD product_id, USHORT usage_page,
+                                  USHORT usage) {
+  RawInputDevice device;
+  device.handle = reinterpret_cast<HANDLE>(handle_value);
+  device.name = std::move(name);
+  device.info.cbSize = sizeof(RID_DEVICE_INFO);
+  device.info.dwType = type;
+  if (type == RIM_TYPEHID) {
+    device.info.hid.dwVendorId = vendor_id;
+    device.info.hid.dwProductId = product_id;
+    device.info.hid.usUsagePage = usage_page;
+    device.info.hid.usUsage = usage;
+  }
+  return device;
+}
+
 void SetAttachedRawInputDevices(std::vector<RawInputDevice> devices) {
   Simulation& state = State();
   state.default_device_count = 0;
