@@ -176,7 +176,7 @@ print_verdict() {
 
 failed_steps=()
 for step in "${steps[@]}"; do
-  printf '%-17s ' "$step"
+  printf '%-20s ' "$step"
   started=$SECONDS
   status=0
   mkdir -p "$build_logs"
