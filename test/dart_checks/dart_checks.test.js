@@ -13,6 +13,7 @@ const parser = dartParser();
 const HEADER = `
 inline constexpr char kChannelName[] = "sorvane";
 inline constexpr char kDeviceChangesChannelName[] = "sorvane/device_changes";
+inline constexpr char kInputDevicesChannelName[] = "sorvane/input_devices";
 inline constexpr char kGetDevicesMethod[] = "get_devices";
 inline constexpr char kDeviceAddedMethod[] = "device_added";
 inline constexpr char kDeviceListUnavailableError[] = "unavailable";
@@ -56,6 +57,7 @@ import 'package:flutter/services.dart' show EventChannel, MethodChannel;
 const MethodChannel a = MethodChannel('sorvane');
 final b = const EventChannel('sorvane/device_changes');
 final c = EventChannel("sorvane/device_changes", StandardMethodCodec());
+const EventChannel d = EventChannel('sorvane/input_devices');
 ${inFunction(`
   final List<Object?>? list = await channel.invokeListMethod<Object?>('get_devices');
   final Object? reply = await channel?.invokeMethod<Object?>('get_devices', 1);
@@ -86,7 +88,17 @@ ${inFunction(`
     {
       name: 'the event channel named as the method channel',
       source: "final a = EventChannel('sorvane');",
-      problems: [/names the channel 'sorvane', where the plugin's kDeviceChangesChannelName is 'sorvane\/device_changes'/],
+      problems: [/names the channel 'sorvane', where the plugin's kDeviceChangesChannelName is 'sorvane\/device_changes' and kInputDevicesChannelName is 'sorvane\/input_devices'$/],
+    },
+    {
+      name: 'a misspelled event channel',
+      source: "final a = EventChannel('sorvane/input_device');",
+      problems: [/names the channel 'sorvane\/input_device', where/],
+    },
+    {
+      name: 'an event channel named as a method channel',
+      source: "final a = MethodChannel('sorvane/input_devices');",
+      problems: [/names the channel 'sorvane\/input_devices', where the plugin's kChannelName is 'sorvane'$/],
     },
     {
       name: 'a misspelled method',
@@ -166,6 +178,7 @@ ${inFunction(`
       covered: true,
       problems: [
         /never uses kDeviceChangesChannelName \('sorvane\/device_changes'\) as a channel$/,
+        /never uses kInputDevicesChannelName \('sorvane\/input_devices'\) as a channel$/,
         /never uses kNameKey \('name'\) as a key$/,
         /never uses kAddedChange \('added'\) as a compared value$/,
       ],
