@@ -196,7 +196,8 @@ void main() {
     final FakeSorvane fake = FakeSorvane(<InputDevice>[mouse, keyboard]);
     Sorvane.instance = fake;
     expect(await productsLine(), 'Wine HID mouse, $keyboardName');
-    final Future<InputDevicesUpdate> update = Sorvane.instance.inputDevices.first;
+    final Future<InputDevicesUpdate> update =
+        Sorvane.instance.inputDevices.first;
     fake.updates.add(const InputDevicesUpdate(
       devices: <InputDevice>[mouse],
       removed: <InputDevice>[keyboard],
@@ -258,7 +259,10 @@ void main() {
       ),
     );
     for (final Future<Object?> Function() request
-        in <Future<Object?> Function()>[sorvane.devicesCount, sorvane.devices]) {
+        in <Future<Object?> Function()>[
+      sorvane.devicesCount,
+      sorvane.devices,
+    ]) {
       await expectLater(
         request(),
         throwsA(
@@ -502,14 +506,8 @@ void main() {
   });
 
   group('inputDevices', () {
-    test('gives the whole list first, then each change with the devices '
-        'added and removed, and an unreadable list as an error, after which '
-        'it goes on', () async {
-      final List<String> calls = answerStreamCalls(inputDevicesChannel);
-      final List<Object> seen = <Object>[];
-      final StreamSubscription<InputDevicesUpdate> subscription =
-          sorvane.inputDevices.listen(seen.add, onError: seen.add);
-      await settle();
+    /// Sends the list with the keyboard, then the mouse's connection.
+    Future<void> sendKeyboardThenMouse() async {
       await sendEvent(inputDevicesChannel, listEvent(<Object?>[keyboardMap]));
       await sendEvent(
         inputDevicesChannel,
@@ -518,6 +516,29 @@ void main() {
           added: <Object?>[mouseMap],
         ),
       );
+    }
+
+    /// Sends the keyboard's disconnection, which leaves the mouse.
+    Future<void> sendKeyboardGone() => sendEvent(
+          inputDevicesChannel,
+          listEvent(<Object?>[mouseMap], removed: <Object?>[keyboardMap]),
+        );
+
+    /// The update that [sendKeyboardGone] sends.
+    const InputDevicesUpdate keyboardGone = InputDevicesUpdate(
+      devices: <InputDevice>[mouse],
+      removed: <InputDevice>[keyboard],
+    );
+
+    test('gives the whole list first, then each change with the devices '
+        'added and removed, and an unreadable list as an error, after which '
+        'it goes on', () async {
+      final List<String> calls = answerStreamCalls(inputDevicesChannel);
+      final List<Object> seen = <Object>[];
+      final StreamSubscription<InputDevicesUpdate> subscription =
+          sorvane.inputDevices.listen(seen.add, onError: seen.add);
+      await settle();
+      await sendKeyboardThenMouse();
       await sendEnvelope(
         inputDevicesChannel,
         codec.encodeErrorEnvelope(
@@ -526,10 +547,7 @@ void main() {
           details: 1784,
         ),
       );
-      await sendEvent(
-        inputDevicesChannel,
-        listEvent(<Object?>[mouseMap], removed: <Object?>[keyboardMap]),
-      );
+      await sendKeyboardGone();
       await sendEvent(inputDevicesChannel, <Object?, Object?>{'devices': 3});
       await settle();
       await subscription.cancel();
@@ -544,10 +562,7 @@ void main() {
         isA<PlatformException>()
             .having((PlatformException e) => e.code, 'code', 'unavailable')
             .having((PlatformException e) => e.details, 'details', 1784),
-        const InputDevicesUpdate(
-          devices: <InputDevice>[mouse],
-          removed: <InputDevice>[keyboard],
-        ),
+        keyboardGone,
         isFormatException,
       ]);
     });
@@ -560,21 +575,11 @@ void main() {
       final StreamSubscription<InputDevicesUpdate> firstSubscription =
           sorvane.inputDevices.listen(first.add);
       await settle();
-      await sendEvent(inputDevicesChannel, listEvent(<Object?>[keyboardMap]));
-      await sendEvent(
-        inputDevicesChannel,
-        listEvent(
-          <Object?>[keyboardMap, mouseMap],
-          added: <Object?>[mouseMap],
-        ),
-      );
+      await sendKeyboardThenMouse();
       final StreamSubscription<InputDevicesUpdate> secondSubscription =
           sorvane.inputDevices.listen(second.add);
       await settle();
-      await sendEvent(
-        inputDevicesChannel,
-        listEvent(<Object?>[mouseMap], removed: <Object?>[keyboardMap]),
-      );
+      await sendKeyboardGone();
       await settle();
       await firstSubscription.cancel();
       await settle();
@@ -582,14 +587,10 @@ void main() {
       await secondSubscription.cancel();
       await settle();
       expect(calls, <String>['listen', 'cancel']);
-      const InputDevicesUpdate removal = InputDevicesUpdate(
-        devices: <InputDevice>[mouse],
-        removed: <InputDevice>[keyboard],
-      );
-      expect(first.last, removal);
+      expect(first.last, keyboardGone);
       expect(second, <InputDevicesUpdate>[
         const InputDevicesUpdate(devices: <InputDevice>[keyboard, mouse]),
-        removal,
+        keyboardGone,
       ]);
 
       final Future<InputDevicesUpdate> again = sorvane.inputDevices.first;
@@ -599,6 +600,7 @@ void main() {
         await again,
         const InputDevicesUpdate(devices: <InputDevice>[mouse]),
       );
+      await settle();
       expect(calls, <String>['listen', 'cancel', 'listen', 'cancel']);
     });
   });
@@ -624,7 +626,8 @@ void main() {
         '0001',
         'InputDevice(mouse, $mouseName, vendorId: 0x845E, productId: 0x0001, '
             'manufacturer: The Wine Project, product: Wine HID mouse, '
-            r'serialNumber: 0000, instanceId: HID\VID_845E&PID_0001\0&0000&0&0, '
+            'serialNumber: 0000, '
+            r'instanceId: HID\VID_845E&PID_0001\0&0000&0&0, '
             'containerId: {00000000-0000-0000-FFFF-FFFFFFFFFFFF})',
       ),
       (
@@ -667,8 +670,9 @@ void main() {
             ),
         DeviceInterfaceClass.usbDevice,
         DeviceInterfaceClass.hid,
-        'DeviceInterfaceChange(removed, {A5DCBF10-6530-11D2-901F-00C04FB951ED}, '
-            '$mouseName, vendorId: 0x845E, productId: null, instanceId: null)',
+        'DeviceInterfaceChange(removed, '
+            '{A5DCBF10-6530-11D2-901F-00C04FB951ED}, $mouseName, '
+            'vendorId: 0x845E, productId: null, instanceId: null)',
       ),
       (
         (String name) => PortChange(

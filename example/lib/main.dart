@@ -125,7 +125,10 @@ class _DevicesPageState extends State<DevicesPage> {
               subtitle: Text(_makerOf(device)),
             ),
           const Divider(),
-          Text('Connected and disconnected', style: theme.textTheme.titleMedium),
+          Text(
+            'Connected and disconnected',
+            style: theme.textTheme.titleMedium,
+          ),
           if (_notices.isEmpty)
             const Text('Nothing yet: plug a mouse or a keyboard in, or take '
                 'one out.'),
