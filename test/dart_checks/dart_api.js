@@ -2,8 +2,9 @@
 // analyzer would, what other Dart files do with them: each name used of a
 // class, a function or a member the library declares, the arguments of each
 // call of them, the fields a pattern reads, what a class that extends or
-// implements one of them overrides and leaves out, and uses of what the
-// library has deprecated. A name reached through a type that neither the
+// implements one of them overrides and leaves out, whether a switch
+// expression over one of its enums or sealed classes matches every value,
+// and uses of what the library has deprecated. A name reached through a type that neither the
 // library nor the file declares (Flutter's, say) is not checked.
 'use strict';
 
@@ -115,7 +116,9 @@ function readClass(file, node) {
   const cls = {
     name,
     place: placeOf(file, node),
-    isAbstract: node.namedChildren.some((child) => child.type === 'abstract'),
+    isAbstract: node.namedChildren.some((child) =>
+      child.type === 'abstract' || child.type === 'sealed'),
+    isSealed: node.namedChildren.some((child) => child.type === 'sealed'),
     isEnum: node.type === 'enum_declaration',
     superclass: null,
     supertypes: [],
@@ -585,6 +588,8 @@ function checkUses(file, tree, library) {
         noteDeprecated(placeOf(file, node), constructor, what);
         problems.push(...problemsOfArguments(file, args, constructor.params, what));
       }
+    } else if (node.type === 'switch_expression') {
+      problems.push(...problemsOfExhaustiveness(file, node, {classNamed, member}, library));
     } else if (node.type === 'object_pattern') {
       const type = node.namedChildren.find((child) => child.type === 'type_identifier');
       const cls = type === undefined ? null : classNamed(type.text);
@@ -603,6 +608,146 @@ function checkUses(file, tree, library) {
   visit(tree.rootNode);
   problems.push(...problemsOfSubclasses(own.classes, classNamed, member));
   return problems;
+}
+
+// Returns whether the object pattern matches every object of its class
+// (each field it reads bound to a variable of the field's own type, or to
+// none), false where a field must hold a constant or a narrower type, or
+// null where this check cannot tell. typeOfField(className, field) is the
+// declared type of a field, or null.
+function wholeObjectPattern(pattern, className, typeOfField) {
+  let whole = true;
+  for (const part of pattern.namedChildren.slice(1)) {
+    if (part.type === 'identifier') {
+      continue;
+    }
+    if (part.type === 'constant_pattern') {
+      whole = false;
+      continue;
+    }
+    if (part.type !== 'variable_pattern') {
+      return null;
+    }
+    const type = part.namedChildren.find((inner) => inner.type === 'type_identifier');
+    const label = part.previousNamedSibling?.type === 'identifier' ?
+      part.previousNamedSibling :
+      part.namedChildren.find((inner) => inner.type === 'identifier');
+    const declared = typeOfField(className, label?.text);
+    if (type !== undefined && declared !== null && baseOfType(declared) !== type.text) {
+      whole = false;
+    }
+  }
+  return whole;
+}
+
+// Returns what one case of a switch covers: {wildcard} for a case that
+// matches anything, {classes, values} for the classes its unguarded
+// patterns match whole and the enum values they name, or null for a case
+// this check cannot judge.
+function coverageOfCase(switchCase, typeOfField) {
+  const covered = {wildcard: false, classes: [], values: [], refutable: false};
+  let guarded = false;
+  for (const child of switchCase.children) {
+    if (child.type === 'when') {
+      guarded = true;
+      break;
+    }
+    if (child.type === '=>' || child.type === ':') {
+      break;
+    }
+    if (!child.isNamed || child.type === 'case_builtin' ||
+        child.type === 'logical_or_operator') {
+      continue;
+    }
+    const type = child.namedChildren.find((part) => part.type === 'type_identifier');
+    if ((child.type === 'constant_pattern' && child.text === '_') ||
+        (child.type === 'variable_pattern' && type === undefined)) {
+      covered.wildcard = true;
+    } else if (child.type === 'constant_pattern' &&
+               child.firstNamedChild?.type === 'qualified') {
+      covered.values.push(child.firstNamedChild.text);
+    } else if (child.type === 'variable_pattern') {
+      covered.classes.push(type.text);
+    } else if (child.type === 'object_pattern') {
+      const whole = wholeObjectPattern(child, type.text, typeOfField);
+      if (whole === null) {
+        return null;
+      }
+      if (whole) {
+        covered.classes.push(type.text);
+      } else {
+        covered.refutable = true;
+      }
+    } else {
+      return null;
+    }
+  }
+  if (guarded) {
+    return {wildcard: false, classes: [], values: [], refutable: true};
+  }
+  return covered;
+}
+
+// Returns the problems of a switch expression over an enum or a sealed class
+// of the library, whose cases must between them match every value: the
+// enum values or the subclasses that no case matches.
+function problemsOfExhaustiveness(file, node, {classNamed, member}, library) {
+  const typeOfField = (className, field) => {
+    const cls = classNamed(className);
+    const found = cls === null ? null : member(cls, field);
+    return found === null || found === UNKNOWN ? null : found.type ?? null;
+  };
+  const cases = node.namedChildren.filter((child) => child.type === 'switch_expression_case')
+      .map((switchCase) => coverageOfCase(switchCase, typeOfField));
+  if (cases.length === 0 || cases.some((covered) => covered === null || covered.wildcard)) {
+    return [];
+  }
+  const values = cases.flatMap((covered) => covered.values);
+  const classes = cases.flatMap((covered) => covered.classes);
+  const refutable = cases.some((covered) => covered.refutable);
+  const place = placeOf(file, node);
+  if (values.length > 0 && classes.length === 0) {
+    const enumNames = new Set(values.map((value) => value.split('.')[0]));
+    const cls = enumNames.size === 1 ? classNamed([...enumNames][0]) : null;
+    if (cls === null || !cls.isEnum || !library.classes.has(cls.name)) {
+      return [];
+    }
+    const missing = [...cls.members].filter(([, member]) => member.type === cls.name &&
+        member.isStatic && member.kind === 'field')
+        .map(([name]) => `${cls.name}.${name}`)
+        .filter((value) => !values.includes(value));
+    return missing.length === 0 ? [] :
+      [`${place}: the switch matches no case for ${missing.join(', ')}`];
+  }
+  if (values.length > 0 || (classes.length === 0 && !refutable)) {
+    return [];
+  }
+  const first = node.namedChildren.find((child) => child.type === 'switch_expression_case')
+      ?.descendantsOfType('type_identifier')[0]?.text;
+  let root = classNamed(first);
+  while (root !== null && !root.isSealed) {
+    root = root.superclass === null ? null : classNamed(root.superclass);
+  }
+  if (root === null || !library.classes.has(root.name)) {
+    return [];
+  }
+  const subclassesOf = (cls) => [...library.classes.values()]
+      .filter((other) => other.supertypes.includes(cls.name));
+  const missing = [];
+  const visit = (cls) => {
+    if (classes.includes(cls.name)) {
+      return;
+    }
+    const subclasses = subclassesOf(cls);
+    if (!cls.isSealed || subclasses.length === 0) {
+      missing.push(cls.name);
+    } else {
+      subclasses.forEach(visit);
+    }
+  };
+  visit(root);
+  return missing.length === 0 ? [] :
+    [`${place}: the switch matches no case for ${missing.join(', ')} of ${root.name}`];
 }
 
 // Returns the problems of the file's classes that extend or implement

@@ -297,6 +297,16 @@ final class InputDevice {
   String describe(int width, {bool long = false}) => name;
 }
 enum InputDeviceType { mouse, keyboard }
+sealed class Change {
+  const Change();
+}
+final class Added extends Change {
+  const Added(this.name);
+  final String name;
+}
+final class Removed extends Change {
+  const Removed();
+}
 @Deprecated('Use Sorvane.instance.devicesCount()')
 Future<int> devicesCount() => Sorvane.instance.devicesCount();
 `;
@@ -468,6 +478,32 @@ abstract class Partial extends Sorvane {}`,
         /:4:3: Fake.deviceCount overrides nothing: Sorvane has no member named deviceCount$/,
         /:2:1: Fake does not implement devicesCount, changes of Sorvane$/,
         /:6:1: Other does not implement oldChanges of Sorvane$/,
+      ],
+    },
+    {
+      name: 'switch expressions that match every value of an enum or a sealed class',
+      source: `
+void f(Change change, InputDeviceType type) {
+  final Object v1 = switch (change) { Added(:final String name) => name, Removed _ => '' };
+  final Object v2 = switch (change) { Added(name: 'a') when type.index > 0 => 1, Added _ || Removed _ => 2 };
+  final Object v3 = switch (change) { Removed _ => 1, final Change other => 2 };
+  final Object v4 = switch (type) { InputDeviceType.mouse || InputDeviceType.keyboard => 1 };
+  final Object v5 = switch (type) { InputDeviceType.mouse => 1, _ => 2 };
+}`,
+      problems: [],
+    },
+    {
+      name: 'switch expressions that leave out a subclass or an enum value',
+      source: `
+void f(Change change, InputDeviceType type) {
+  final Object v6 = switch (change) { Added(name: 'a') => 1, Removed _ => 2 };
+  final Object v7 = switch (change) { Added(:final name) when name.isEmpty => 1, Removed _ => 2 };
+  final Object v8 = switch (type) { InputDeviceType.mouse => 1 };
+}`,
+      problems: [
+        /:3:21: the switch matches no case for Added of Change$/,
+        /:4:21: the switch matches no case for Added of Change$/,
+        /:5:21: the switch matches no case for InputDeviceType.keyboard$/,
       ],
     },
     {
