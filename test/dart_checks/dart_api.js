@@ -27,6 +27,14 @@ const ENUM_MEMBERS = new Map([
 // A lookup whose answer depends on a type that this check does not know.
 const UNKNOWN = Symbol('unknown');
 
+// The parents of an identifier that names a member, a parameter or a field
+// rather than referring to a declaration in scope.
+const MEMBER_NAME_PARENTS = new Set([
+  'unconditional_assignable_selector', 'conditional_assignable_selector',
+  'label', 'constructor_param', 'super_formal_parameter', 'combinator',
+  'object_pattern',
+]);
+
 // The nodes that declare a member of a class with the signature they hold.
 const MEMBER_HOLDERS = new Set(['declaration', 'method_signature']);
 
@@ -244,7 +252,7 @@ function readLibrary(parsedFiles) {
     const {classes, functions} = readDeclarations(file, tree);
     for (const [name, cls] of classes) {
       if (!name.startsWith('_')) {
-        library.classes.set(name, {...cls, fromLibrary: true});
+        library.classes.set(name, cls);
       }
     }
     for (const [name, fn] of functions) {
@@ -559,8 +567,7 @@ function checkUses(file, tree, library) {
   const visit = (node) => {
     if (node.type === 'identifier' && partOfChain(node.nextNamedSibling) !== null &&
         partOfChain(node.previousNamedSibling) === null &&
-        !['unconditional_assignable_selector', 'conditional_assignable_selector',
-          'label'].includes(node.parent.type)) {
+        !MEMBER_NAME_PARENTS.has(node.parent.type)) {
       const parts = [];
       for (let next = node.nextNamedSibling; partOfChain(next) !== null;
         next = next.nextNamedSibling) {
@@ -568,8 +575,7 @@ function checkUses(file, tree, library) {
       }
       stateOfChain(node, parts, true);
     } else if (node.type === 'identifier' && library.functions.get(node.text)?.deprecated &&
-               !['unconditional_assignable_selector', 'conditional_assignable_selector',
-                 'label'].includes(node.parent.type) &&
+               !MEMBER_NAME_PARENTS.has(node.parent.type) &&
                node.parent.childForFieldName('name')?.id !== node.id &&
                !declarations.some(({name, start, end}) => name === node.text &&
                    start <= node.startIndex && node.startIndex < end)) {

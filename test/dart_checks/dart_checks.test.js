@@ -507,17 +507,21 @@ void f(Change change, InputDeviceType type) {
       ],
     },
     {
-      name: 'what the library has deprecated: called, torn off and read',
+      name: 'what the library has deprecated: called, torn off and read, not a name of its own',
       source: `
+class Counts {
+  Counts({required this.devicesCount});
+  final int devicesCount;
+}
 Future<void> f() async {
   await devicesCount();
   final Future<int> Function() count = devicesCount;
   Sorvane.instance.oldChanges.listen(print);
 }`,
       problems: [
-        /:3:9: devicesCount is deprecated$/,
-        /:4:40: devicesCount is deprecated$/,
-        /:5:19: Sorvane.oldChanges is deprecated$/,
+        /:7:9: devicesCount is deprecated$/,
+        /:8:40: devicesCount is deprecated$/,
+        /:9:19: Sorvane.oldChanges is deprecated$/,
       ],
     },
   ];
