@@ -4,8 +4,9 @@
 // call of them, the fields a pattern reads, what a class that extends or
 // implements one of them overrides and leaves out, whether a switch
 // expression over one of its enums or sealed classes matches every value,
-// and uses of what the library has deprecated. A name reached through a type that neither the
-// library nor the file declares (Flutter's, say) is not checked.
+// and uses of what the library has deprecated. A name reached through a
+// type that neither the library nor the file declares (Flutter's, say) is
+// not checked.
 'use strict';
 
 const {placeOf} = require('./dart_parser.js');
@@ -118,7 +119,9 @@ function parameterListOf(signature) {
 }
 
 // Returns the class or enum that node declares: {name, place, isAbstract,
-// isEnum, superclass, supertypes, members, constructors, overrides}.
+// isSealed, isEnum, superclass, interfaces, supertypes (the superclass, its
+// mixins and the interfaces), members, constructors, overrides,
+// deprecated}.
 function readClass(file, node) {
   const name = node.childForFieldName('name').text;
   const cls = {
@@ -129,6 +132,7 @@ function readClass(file, node) {
     isSealed: node.namedChildren.some((child) => child.type === 'sealed'),
     isEnum: node.type === 'enum_declaration',
     superclass: null,
+    interfaces: [],
     supertypes: [],
     members: new Map(),
     constructors: new Map(),
@@ -146,8 +150,6 @@ function readClass(file, node) {
   if (interfaces !== null) {
     cls.interfaces = childrenOfType(interfaces, 'type_identifier').map((type) => type.text);
     cls.supertypes.push(...cls.interfaces);
-  } else {
-    cls.interfaces = [];
   }
   const body = node.childForFieldName('body');
   for (const constant of body === null ? [] : childrenOfType(body, 'enum_constant')) {
@@ -210,7 +212,7 @@ function readMember(file, cls, holder) {
   for (const list of holder.namedChildren.filter((child) =>
     ['initialized_identifier_list', 'static_final_declaration_list'].includes(child.type))) {
     for (const declared of list.namedChildren) {
-      // A field with its body: its getter and setter are both concrete.
+      // A field is a concrete getter, and setter, wherever it is declared.
       cls.members.set(declared.firstNamedChild.text,
           {kind: 'field', isStatic, deprecated, isAbstract: false, type});
       if (isAnnotated(holder, ['override'])) {
@@ -296,10 +298,11 @@ function classResolver(library, fileClasses) {
   return {classNamed, member};
 }
 
-// Returns the describer of the parameters params, for messages.
+// Returns how many positional arguments params takes, as a message says it.
 function countOf(params) {
-  return params.required === params.max ? `${params.required}` :
+  const count = params.required === params.max ? `${params.required}` :
     `${params.required} to ${params.max}`;
+  return `${count} positional argument${params.max === 1 ? '' : 's'}`;
 }
 
 // Returns the problems of a call's arguments against params; what names the
@@ -311,8 +314,7 @@ function problemsOfArguments(file, argumentsNode, params, what) {
       .map((argument) => argument.namedChildren[0].namedChildren[0].text);
   const place = placeOf(file, argumentsNode);
   if (positional < params.required || positional > params.max) {
-    problems.push(`${place}: ${what} takes ${countOf(params)} positional ` +
-        `arguments, not ${positional}`);
+    problems.push(`${place}: ${what} takes ${countOf(params)}, not ${positional}`);
   }
   for (const name of named) {
     if (!params.named.has(name)) {
@@ -439,8 +441,9 @@ function checkUses(file, tree, library) {
     return cls === null ? null : {kind: 'instance', cls};
   };
 
-  // Returns the state of the name that node, the start of a chain, uses.
-  const stateOfName = (node) => {
+  // Returns the state of the name that node, the start of a chain, uses,
+  // reporting a deprecated one when report is set.
+  const stateOfName = (node, report) => {
     const seen = declarations.filter(({name, start, end}) => name === node.text &&
         start <= node.startIndex && node.startIndex < end);
     if (seen.length > 0) {
@@ -459,12 +462,16 @@ function checkUses(file, tree, library) {
     }
     const cls = classNamed(node.text);
     if (cls !== null) {
-      noteDeprecated(placeOf(file, node), cls, node.text);
+      if (report) {
+        noteDeprecated(placeOf(file, node), cls, node.text);
+      }
       return {kind: 'static', cls};
     }
-    const fn = library.functions.get(node.text) ?? own.functions.get(node.text);
+    const fn = own.functions.get(node.text) ?? library.functions.get(node.text);
     if (fn !== undefined) {
-      noteDeprecated(placeOf(file, node), fn, node.text);
+      if (report) {
+        noteDeprecated(placeOf(file, node), fn, node.text);
+      }
       return fn.kind === 'method' ?
         {kind: 'callable', params: fn.params, type: fn.type, what: node.text} :
         instanceOf(fn.type);
@@ -475,7 +482,7 @@ function checkUses(file, tree, library) {
   // Returns the state after the chain of first and parts, reporting what
   // does not resolve when report is set.
   const stateOfChain = (first, parts, report) => {
-    let state = first.type === 'identifier' ? stateOfName(first) : null;
+    let state = first.type === 'identifier' ? stateOfName(first, report) : null;
     for (const sibling of parts) {
       const part = partOfChain(sibling);
       if (state === null || part === null) {
@@ -575,7 +582,7 @@ function checkUses(file, tree, library) {
       }
       stateOfChain(node, parts, true);
     } else if (node.type === 'identifier' && library.functions.get(node.text)?.deprecated &&
-               !MEMBER_NAME_PARENTS.has(node.parent.type) &&
+               !own.functions.has(node.text) && !MEMBER_NAME_PARENTS.has(node.parent.type) &&
                node.parent.childForFieldName('name')?.id !== node.id &&
                !declarations.some(({name, start, end}) => name === node.text &&
                    start <= node.startIndex && node.startIndex < end)) {
@@ -591,6 +598,9 @@ function checkUses(file, tree, library) {
         problems.push(`${placeOf(file, node)}: ${cls.name} has no constructor ` +
             `named ${named?.text ?? '(unnamed)'}`);
       } else if (cls !== null && args !== undefined) {
+        if (cls.isAbstract && !constructor.isFactory) {
+          problems.push(`${placeOf(file, node)}: ${cls.name} is abstract, so it cannot be made`);
+        }
         noteDeprecated(placeOf(file, node), constructor, what);
         problems.push(...problemsOfArguments(file, args, constructor.params, what));
       }

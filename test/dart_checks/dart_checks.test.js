@@ -429,7 +429,7 @@ void f(InputDevice device) {
         /:3:20: InputDevice.parse takes 1 to 2 positional arguments, not 0$/,
         /:4:20: InputDevice.parse takes 1 to 2 positional arguments, not 3$/,
         /:5:32: Sorvane.devicesCount takes 0 positional arguments, not 1$/,
-        /:6:18: InputDevice.describe takes 1 positional arguments, not 0$/,
+        /:6:18: InputDevice.describe takes 1 positional argument, not 0$/,
       ],
     },
     {
@@ -457,8 +457,11 @@ void f(InputDevice device) {
     },
     {
       name: 'an abstract class made',
-      source: 'final Sorvane s = Sorvane();',
-      problems: [/:1:26: Sorvane is abstract, so it cannot be made$/],
+      source: 'final Sorvane s = Sorvane();\nconst Sorvane t = const Sorvane();',
+      problems: [
+        /:1:26: Sorvane is abstract, so it cannot be made$/,
+        /:2:19: Sorvane is abstract, so it cannot be made$/,
+      ],
     },
     {
       name: 'a fake that overrides what the class lacks and leaves out what it must implement',
