@@ -640,7 +640,7 @@ void main() {
                 ),
                 mouse,
               ],
-              added: <InputDevice>[mouse],
+              added: const <InputDevice>[mouse],
             ),
         'PS/2 keyboard',
         'USB keyboard',
