@@ -612,23 +612,18 @@ void main() {
         <(Object Function(String text), String, String, String)>[
       (
         (String serialNumber) => InputDevice(
-              type: InputDeviceType.mouse,
-              name: mouseName,
-              vendorId: 0x845E,
-              productId: 0x0001,
-              manufacturer: 'The Wine Project',
-              product: 'Wine HID mouse',
+              type: InputDeviceType.hid,
+              name: hidName,
+              usagePage: 0x0C,
+              usage: 0x01,
+              product: 'Sorvane Test HID',
               serialNumber: serialNumber,
-              instanceId: r'HID\VID_845E&PID_0001\0&0000&0&0',
-              containerId: '{00000000-0000-0000-FFFF-FFFFFFFFFFFF}',
             ),
-        '0000',
         '0001',
-        'InputDevice(mouse, $mouseName, vendorId: 0x845E, productId: 0x0001, '
-            'manufacturer: The Wine Project, product: Wine HID mouse, '
-            'serialNumber: 0000, '
-            r'instanceId: HID\VID_845E&PID_0001\0&0000&0&0, '
-            'containerId: {00000000-0000-0000-FFFF-FFFFFFFFFFFF})',
+        '0002',
+        'InputDevice(hid, $hidName, vendorId: null, productId: null, '
+            'usagePage: 0x000C, usage: 0x0001, product: Sorvane Test HID, '
+            'serialNumber: 0001)',
       ),
       (
         (String description) => InputDevicesUpdate(
