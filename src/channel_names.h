@@ -44,6 +44,28 @@ inline constexpr char kMouseType[] = "mouse";
 inline constexpr char kKeyboardType[] = "keyboard";
 inline constexpr char kHidType[] = "hid";
 
+// Keys of a device's map that name it in a person's words and identify it:
+// its HID strings, its device instance id, its description and the id of
+// the physical device it belongs to. kInstanceIdKey serves a device change's
+// map too.
+inline constexpr char kManufacturerKey[] = "manufacturer";
+inline constexpr char kProductKey[] = "product";
+inline constexpr char kSerialNumberKey[] = "serial_number";
+inline constexpr char kInstanceIdKey[] = "instance_id";
+inline constexpr char kDescriptionKey[] = "description";
+inline constexpr char kContainerIdKey[] = "container_id";
+
+// The event channel of the watched list of raw input devices: each event
+// is a map of the whole list and of the devices added and removed since the
+// last event.
+inline constexpr char kInputDevicesChannelName[] = "sorvane/input_devices";
+
+// Keys of an event of the watched list; each value is a list of devices'
+// maps.
+inline constexpr char kDevicesKey[] = "devices";
+inline constexpr char kAddedDevicesKey[] = "added";
+inline constexpr char kRemovedDevicesKey[] = "removed";
+
 // Keys of a device change's map; kNameKey, kVendorIdKey and kProductIdKey
 // serve it too.
 inline constexpr char kChangeKey[] = "change";

@@ -1,5 +1,6 @@
-// Shows the machine's raw input devices and the device changes Windows
-// announces, as the package `sorvane` reports them.
+// Shows the machine's raw input devices by product and manufacturer, kept
+// current, and a notice for each device connected or disconnected, as the
+// package `sorvane` reports them.
 
 import 'dart:async';
 
@@ -8,17 +9,10 @@ import 'package:flutter/services.dart';
 import 'package:sorvane/sorvane.dart';
 
 void main() {
-  WidgetsFlutterBinding.ensureInitialized();
-  // The plugin also calls device_added and device_removed on `sorvane`,
-  // which this application learns from deviceChanges instead. Calls that no
-  // handler takes pile up, and debug builds warn of each one dropped.
-  const MethodChannel('sorvane').setMethodCallHandler(
-    (MethodCall call) async {},
-  );
   runApp(const SorvaneExampleApp());
 }
 
-/// The example's application: one page with the devices and their changes.
+/// The example's application: one page with the devices and the notices.
 class SorvaneExampleApp extends StatelessWidget {
   /// Creates the application.
   const SorvaneExampleApp({super.key});
@@ -33,8 +27,8 @@ class SorvaneExampleApp extends StatelessWidget {
   }
 }
 
-/// Shows the device count, the device list and the latest device changes,
-/// and reads the count and the list again on each change.
+/// Shows the watched list of raw input devices and the latest notices of
+/// devices connected and disconnected.
 class DevicesPage extends StatefulWidget {
   /// Creates the page.
   const DevicesPage({super.key});
@@ -44,32 +38,28 @@ class DevicesPage extends StatefulWidget {
 }
 
 class _DevicesPageState extends State<DevicesPage> {
-  /// How many of the latest changes the page keeps.
-  static const int _keptChanges = 20;
+  /// How many of the latest notices the page keeps.
+  static const int _keptNotices = 20;
 
-  /// The page's subscription to [deviceChanges], cancelled when it goes.
-  StreamSubscription<DeviceChange>? _subscription;
+  /// The page's subscription to the watched list, cancelled when it goes.
+  StreamSubscription<InputDevicesUpdate>? _subscription;
 
-  /// The latest device count read; null until the first read succeeds.
-  int? _count;
+  /// The devices of the latest update; null until the first arrives.
+  List<InputDevice>? _devices;
 
-  /// The latest device list read.
-  List<InputDevice> _devices = const <InputDevice>[];
+  /// The latest notices, newest first.
+  final List<_Notice> _notices = <_Notice>[];
 
-  /// The latest changes, newest first.
-  final List<DeviceChange> _changes = <DeviceChange>[];
-
-  /// What went wrong last, shown above the count until a read succeeds.
+  /// What went wrong last, shown above the list until the next update.
   String? _problem;
-
-  /// Counts the reads, so that a slow read never overwrites a later one.
-  int _reads = 0;
 
   @override
   void initState() {
     super.initState();
-    _subscription = deviceChanges.listen(_onChange, onError: _onChangeError);
-    _read();
+    _subscription = Sorvane.instance.inputDevices.listen(
+      _onUpdate,
+      onError: _onError,
+    );
   }
 
   @override
@@ -78,45 +68,33 @@ class _DevicesPageState extends State<DevicesPage> {
     super.dispose();
   }
 
-  void _onChange(DeviceChange change) {
+  void _onUpdate(InputDevicesUpdate update) {
     setState(() {
-      _changes.insert(0, change);
-      if (_changes.length > _keptChanges) {
-        _changes.removeLast();
+      _problem = null;
+      _devices = update.devices;
+      _notices.insertAll(0, <_Notice>[
+        for (final InputDevice device in update.removed)
+          _Notice(connected: false, device: device),
+        for (final InputDevice device in update.added)
+          _Notice(connected: true, device: device),
+      ]);
+      if (_notices.length > _keptNotices) {
+        _notices.removeRange(_keptNotices, _notices.length);
       }
     });
-    _read();
   }
 
-  void _onChangeError(Object error) {
-    setState(() => _problem = 'A device change could not be read: $error');
-  }
-
-  /// Reads the count and the list, and shows them unless a later read began.
-  Future<void> _read() async {
-    final int read = ++_reads;
-    String? problem;
-    int? count;
-    List<InputDevice> listed = const <InputDevice>[];
-    try {
-      count = await devicesCount();
-      listed = await devices();
-    } on PlatformException catch (error) {
-      problem = error.code == 'unavailable'
-          ? 'Windows could not list the devices (error ${error.details}).'
-          : 'The plugin failed: ${error.code} ${error.message}';
-    } on MissingPluginException {
-      problem = 'The plugin runs on Windows only.';
-    } on FormatException catch (error) {
-      problem = 'The plugin sent what this app cannot read: ${error.message}';
-    }
-    if (!mounted || read != _reads) {
-      return;
-    }
+  void _onError(Object error) {
     setState(() {
-      _problem = problem;
-      _count = count;
-      _devices = listed;
+      _problem = switch (error) {
+        PlatformException(code: 'unavailable', :final Object? details) =>
+          'Windows could not list the devices (error $details).',
+        PlatformException(:final String code, :final String? message) =>
+          'The plugin failed: $code $message',
+        FormatException(:final String message) =>
+          'The plugin sent what this app cannot read: $message',
+        _ => 'The device list failed: $error',
+      };
     });
   }
 
@@ -124,7 +102,7 @@ class _DevicesPageState extends State<DevicesPage> {
   Widget build(BuildContext context) {
     final ThemeData theme = Theme.of(context);
     final String? problem = _problem;
-    final int? count = _count;
+    final List<InputDevice>? devices = _devices;
     return Scaffold(
       appBar: AppBar(title: const Text('Raw input devices')),
       body: ListView(
@@ -133,37 +111,56 @@ class _DevicesPageState extends State<DevicesPage> {
           if (problem != null)
             Text(problem, style: TextStyle(color: theme.colorScheme.error)),
           Text(
-            count == null ? 'No count yet' : '$count raw input devices',
+            devices == null
+                ? 'Waiting for the device list (the plugin runs on Windows '
+                    'only)'
+                : '${devices.length} raw input devices',
             style: theme.textTheme.headlineSmall,
           ),
-          for (final InputDevice device in _devices)
+          for (final InputDevice device in devices ?? const <InputDevice>[])
             ListTile(
               dense: true,
               leading: Icon(_iconOf(device.type)),
-              title: Text(
-                '${device.type.name} '
-                '${_idsOf(device.vendorId, device.productId)}',
-              ),
-              subtitle: Text(device.name),
+              title: Text(_productOf(device)),
+              subtitle: Text(_makerOf(device)),
             ),
           const Divider(),
-          Text('Latest changes', style: theme.textTheme.titleMedium),
-          if (_changes.isEmpty)
-            const Text('None yet: plug a device in, or take one out.'),
-          for (final DeviceChange change in _changes)
+          Text(
+            'Connected and disconnected',
+            style: theme.textTheme.titleMedium,
+          ),
+          if (_notices.isEmpty)
+            const Text('Nothing yet: plug a mouse or a keyboard in, or take '
+                'one out.'),
+          for (final _Notice notice in _notices)
             ListTile(
               dense: true,
               leading: Icon(
-                change.kind == DeviceChangeKind.added
+                notice.connected
                     ? Icons.add_circle_outline
                     : Icons.remove_circle_outline,
               ),
-              title: Text(_describe(change)),
+              title: Text(
+                '${notice.connected ? 'Connected' : 'Disconnected'}: '
+                '${_productOf(notice.device)}',
+              ),
+              subtitle: Text(_makerOf(notice.device)),
             ),
         ],
       ),
     );
   }
+}
+
+/// A device connected or disconnected, as the page shows it.
+class _Notice {
+  const _Notice({required this.connected, required this.device});
+
+  /// Whether the device was connected, not disconnected.
+  final bool connected;
+
+  /// The device, with its names.
+  final InputDevice device;
 }
 
 /// Returns the icon of a device of [type].
@@ -173,24 +170,23 @@ IconData _iconOf(InputDeviceType type) => switch (type) {
       InputDeviceType.hid => Icons.devices_other,
     };
 
+/// Returns what a person calls [device]: its product, else its description,
+/// else its kind and ids.
+String _productOf(InputDevice device) =>
+    device.product ??
+    device.description ??
+    '${device.type.name} ${_idsOf(device.vendorId, device.productId)}';
+
+/// Returns who made [device], with its serial number where it has one.
+String _makerOf(InputDevice device) {
+  final String maker = device.manufacturer ?? 'Unknown manufacturer';
+  final String? serialNumber = device.serialNumber;
+  return serialNumber == null ? maker : '$maker, serial number $serialNumber';
+}
+
 /// Returns `vendor:product` in hex, with `----` for an id that is not known.
 String _idsOf(int? vendorId, int? productId) {
   String hex(int? id) =>
       id == null ? '----' : id.toRadixString(16).padLeft(4, '0');
   return '${hex(vendorId)}:${hex(productId)}';
-}
-
-/// Returns what [change] is about, in a line.
-String _describe(DeviceChange change) {
-  final String identity = switch (change) {
-    DeviceInterfaceChange(:final String classGuid, :final String name) =>
-      'interface of class $classGuid: $name',
-    VolumeChange(:final List<String> drives, :final bool media) =>
-      '${media ? 'media in' : 'volume'} ${drives.join(' ')}',
-    PortChange(:final String name) => 'port $name',
-    OtherDeviceChange(:final int deviceType) => 'device of type $deviceType',
-  };
-  return change.kind == DeviceChangeKind.added
-      ? 'Added $identity'
-      : 'Removed $identity';
 }

@@ -4,11 +4,16 @@
 
 const {placeOf} = require('./dart_parser.js');
 
+// The C++ constant of the plugin's method channel; every other channel it
+// defines is an event channel.
+const METHOD_CHANNEL = 'kChannelName';
+
 // The calls whose first argument names something of the plugin's, and the
-// C++ constant or kind of constant that it must be.
+// kind of constant that it must be: for a channel, whether it is the method
+// channel or an event channel.
 const CALLS = new Map([
-  ['MethodChannel', {use: 'channel', constant: 'kChannelName'}],
-  ['EventChannel', {use: 'channel', constant: 'kDeviceChangesChannelName'}],
+  ['MethodChannel', {use: 'channel', eventChannel: false}],
+  ['EventChannel', {use: 'channel', eventChannel: true}],
   ['invokeMethod', {use: 'method'}],
   ['invokeListMethod', {use: 'method'}],
   ['invokeMapMethod', {use: 'method'}],
@@ -104,7 +109,8 @@ function isNameOfCallee(node) {
 }
 
 // Returns {uses, problems} of one parsed file: each use is {use, value,
-// place, constant?} where use is 'channel', 'method', 'key' or 'compared'.
+// place, eventChannel?} where use is 'channel', 'method', 'key' or
+// 'compared'.
 function findUses(file, tree) {
   const uses = [];
   const problems = [];
@@ -122,7 +128,7 @@ function findUses(file, tree) {
     if (call !== undefined) {
       const literal = firstArgumentOfCall(node);
       if (literal?.type === 'string_literal') {
-        add(call.use, literal, {constant: call.constant});
+        add(call.use, literal, {eventChannel: call.eventChannel});
       } else {
         problems.push(`${placeOf(file, node)}: the first argument of ` +
             `${node.text} here is not a string literal that this check can ` +
@@ -169,13 +175,16 @@ function checkContract(names, uses, coveredUses) {
     key: 'reads the key',
     compared: 'compares with',
   };
-  for (const {use, value, place, constant} of uses) {
+  for (const {use, value, place, eventChannel} of uses) {
     if (use === 'channel') {
-      const expected = names.get(constant)?.value;
-      if (value !== expected) {
+      const expected = [...names].filter(([name, {kind}]) => kind === 'channel' &&
+          (name === METHOD_CHANNEL) !== eventChannel);
+      if (!expected.some(([, channel]) => channel.value === value)) {
+        const defined = expected.map(([name, channel]) =>
+            `${name} is '${channel.value}'`).join(' and ');
         problems.push(`${place}: names the channel '${value}', where the ` +
-            `plugin's ${constant} is ${expected === undefined ? 'not defined' :
-                `'${expected}'`}`);
+            `plugin's ${defined === '' ? `${eventChannel ? 'event channel' :
+                METHOD_CHANNEL} is not defined` : defined}`);
       }
     } else if (!valuesOf(kindsOfUse[use]).has(value)) {
       problems.push(`${place}: ${wordsOfUse[use]} '${value}', which the ` +
