@@ -81,8 +81,9 @@ StandardMethodCodec::EncodeErrorEnvelopeInternal(
   auto bytes = std::make_unique<std::vector<uint8_t>>();
   ByteBufferWriter writer(bytes.get());
   writer.WriteByte(kErrorEnvelope);
-  // Copied into values, as a plugin's own values are made: the constructor
-  // cannot throw, so a copy that finds no memory ends the process.
+  // The code and the message are copied into values first, through the
+  // constructor that cannot throw: a copy that finds no memory ends the
+  // process.
   WriteValue(EncodableValue(error_code), &writer);
   if (error_message.empty()) {
     WriteValue(EncodableValue(), &writer);

@@ -33,8 +33,10 @@ class CustomEncodableValue {
  public:
   // Wraps `value`.
   explicit CustomEncodableValue(const std::any& value) : value_(value) {}
-  // Declared, so that the class has no move constructor: moving a value
-  // copies it, and a growing list of values copies its elements.
+
+  // Declared, so that the class has no move constructor: moving a custom
+  // value copies it, moving any value may throw, and a growing list of
+  // values copies its elements.
   ~CustomEncodableValue() = default;
 
   // Returns the wrapped value.
