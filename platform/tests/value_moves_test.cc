@@ -1,4 +1,4 @@
-// How values move, as the real client wrapper's move them: a custom value
+// How values move, as those of the real client wrapper do: a custom value
 // declares its destructor and so has no move constructor, a value's move may
 // throw, and a growing list copies its elements where it could move them.
 
