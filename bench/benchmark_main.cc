@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   const bool met = reporter.PrintFigures({
       {"1. dismissed window message", "BM_DismissedWindowMessage",
        "BM_DismissedWindowMessageBaseline",
-       sorvane_bench::InstructionGoal::kMostExtra, 20, 0},
+       sorvane_bench::InstructionGoal::kMostExtra, 16, 0},
       {"2. get_devices_count request", "BM_CountRequest",
        "BM_CountRequestBaseline", sorvane_bench::InstructionGoal::kHighestRatio,
        1.10, std::nullopt},
@@ -92,11 +92,17 @@ int main(int argc, char** argv) {
        sorvane_bench::InstructionGoal::kHighestRatio, 1.10, std::nullopt},
       {"4. interface arrival with a listener", "BM_ListenedInterfaceArrival",
        "BM_ListenedInterfaceArrivalBaseline",
-       sorvane_bench::InstructionGoal::kHighestRatio, 1.50, std::nullopt},
+       sorvane_bench::InstructionGoal::kHighestRatio, 1.30, std::nullopt},
       {"5. get_devices request, three devices", "BM_DeviceListRequest",
        "BM_DeviceListRequestBaseline",
-       sorvane_bench::InstructionGoal::kHighestRatio, 1.50, 43},
+       sorvane_bench::InstructionGoal::kHighestRatio, 1.30, 41},
   });
+  if (counting) {
+    std::printf(
+        "\nThe instruction counts repeat byte for byte in the same "
+        "environment; another set of environment variables moves figures 4 "
+        "and 5 by up to 1 %%, through malloc's state.\n");
+  }
   benchmark::Shutdown();
   return met ? 0 : 1;
 }

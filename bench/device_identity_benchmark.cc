@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +126,7 @@ flutter::EncodableValue ConstantInterfaceEvent() {
 // builds it from what Windows reports.
 flutter::EncodableValue ConstantDeviceList() {
   flutter::EncodableList devices;
+  devices.reserve(std::size(kListedDevices));
   for (const ListedDevice& listed : kListedDevices) {
     flutter::EncodableMap device;
     device.emplace(flutter::EncodableValue("type"),

@@ -1,5 +1,6 @@
 #include "device_change_event.h"
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,6 +61,9 @@ void AddInterface(const DEV_BROADCAST_HDR& header,
 void AddVolume(const DEV_BROADCAST_HDR& header, flutter::EncodableMap* event) {
   const auto& broadcast = reinterpret_cast<const DEV_BROADCAST_VOLUME&>(header);
   flutter::EncodableList drives;
+  // Room for every drive at once: a growing list copies its values, since
+  // moving a value may throw.
+  drives.reserve(std::bitset<kDriveLetters>(broadcast.dbcv_unitmask).count());
   for (int letter = 0; letter < kDriveLetters; ++letter) {
     if ((broadcast.dbcv_unitmask >> letter) & 1) {
       const char drive[] = {static_cast<char>('A' + letter), ':', '\0'};

@@ -139,6 +139,9 @@ RawInputDeviceListing ListRawInputDevices() {
   if (listing.error_code) {
     return listing;
   }
+  // Room for every device at once: a growing list copies its maps, since
+  // moving a value may throw.
+  listing.devices.reserve(list.size());
   std::vector<WCHAR> name_buffer(kFirstNameCapacity);
   for (const RAWINPUTDEVICELIST& entry : list) {
     const std::optional<std::basic_string_view<WCHAR>> name =

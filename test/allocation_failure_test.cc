@@ -58,9 +58,10 @@ struct RequestCase {
   bool query_fails;
   // The exact reply, or nullopt for any success envelope.
   std::optional<Bytes> reply;
-  // Whether the method name is too long for a string's own buffer, so that
-  // copying it into an EncodableValue, which cannot throw, needs memory.
-  bool long_method_name;
+  // Whether the client wrapper copies text too long for a string's own
+  // buffer into an EncodableValue, which cannot throw: the method name as it
+  // decodes the call, or the message of an error reply as it encodes it.
+  bool copies_long_text;
 };
 
 // Attaches a mouse, a keyboard and a HID device whose names need memory of
@@ -137,9 +138,8 @@ TEST(AllocationFailureTest, ARequestIsAnsweredAtEveryAllocation) {
       {"count, success reply", kCountRequest, false,
        *codec.EncodeSuccessEnvelope(&count), true},
       {"count, error reply", kCountRequest, true, unavailable, true},
-      {"device list, success reply", list_request, false, std::nullopt,
-       false},
-      {"device list, error reply", list_request, true, unavailable, false},
+      {"device list, success reply", list_request, false, std::nullopt, false},
+      {"device list, error reply", list_request, true, unavailable, true},
   };
   for (const RequestCase& test_case : cases) {
     SCOPED_TRACE(test_case.name);
@@ -173,7 +173,7 @@ TEST(AllocationFailureTest, ARequestIsAnsweredAtEveryAllocation) {
     PrintTally(test_case.name, tally);
     // The sweep reached the plugin's reply, and the platform's own ends.
     EXPECT_GT(tally[kAnswered], 0u);
-    EXPECT_EQ(tally[kEndedByThePlatform] > 0, test_case.long_method_name);
+    EXPECT_EQ(tally[kEndedByThePlatform] > 0, test_case.copies_long_text);
   }
   user32_simulation::Reset();
 }

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -222,7 +223,7 @@ TEST_F(EventChannelTest, AnswersListenAndCancelAsTheDartSideExpects) {
        {kListen, kListen},
        {kEmptySuccess, kEmptySuccess},
        {"listen null", "cancel none", "listen null"},
-       "Failed to cancel existing stream: stuck, \n"},
+       "Failed to cancel existing stream: stuck, , 0"},
       {"RefusedListen",
        true,
        false,
@@ -277,6 +278,49 @@ TEST_F(EventChannelTest, AnswersListenAndCancelAsTheDartSideExpects) {
                                                          c.replies.end()));
     EXPECT_EQ(record.calls, c.handler_calls);
     EXPECT_TRUE(SentEvents().empty());
+  }
+}
+
+// An error a handler refuses the cancel before a second listen with.
+struct RefusedCancelCase {
+  const char* name;
+  std::string code;
+  std::string message;
+  bool with_details;
+};
+
+TEST_F(EventChannelTest, WritesARefusedCancelBeforeAListenWithoutANewline) {
+  const RefusedCancelCase kCases[] = {
+      {"CodeOnly", "stuck", "", false},
+      {"CodeAndMessage", "stuck", "still sending", false},
+      {"WithDetails", "stuck", "still sending", true},
+  };
+  for (const RefusedCancelCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // Where the refusal's details lie: they are written as their address.
+    const void* details = nullptr;
+    channel.SetStreamHandler(
+        std::make_unique<flutter::StreamHandlerFunctions<>>(
+            [](const EncodableValue*, std::unique_ptr<EventSink<>>&&) {
+              return nullptr;
+            },
+            [&c, &details](const EncodableValue*) {
+              auto error = std::make_unique<StreamHandlerError<>>(
+                  c.code, c.message,
+                  c.with_details ? std::make_unique<EncodableValue>(3)
+                                 : nullptr);
+              details = error->error_details.get();
+              return error;
+            }));
+    ASSERT_EQ(Deliver(kListen), kEmptySuccess);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Deliver(kListen), kEmptySuccess);
+    std::ostringstream expected;
+    expected << "Failed to cancel existing stream: " << c.code << ", "
+             << c.message << ", " << details;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected.str());
+    EXPECT_EQ(c.with_details, details != nullptr);
   }
 }
 

@@ -81,11 +81,14 @@ StandardMethodCodec::EncodeErrorEnvelopeInternal(
   auto bytes = std::make_unique<std::vector<uint8_t>>();
   ByteBufferWriter writer(bytes.get());
   writer.WriteByte(kErrorEnvelope);
-  WriteString(error_code, &writer);
+  // The code and the message are copied into values first, through the
+  // constructor that cannot throw: a copy that finds no memory ends the
+  // process.
+  WriteValue(EncodableValue(error_code), &writer);
   if (error_message.empty()) {
     WriteValue(EncodableValue(), &writer);
   } else {
-    WriteString(error_message, &writer);
+    WriteValue(EncodableValue(error_message), &writer);
   }
   bool encoded = WriteOptionalValue(error_details, &writer);
   return EncodedOrNull(encoded, std::move(bytes));

@@ -13,6 +13,10 @@
 #include <variant>
 #include <vector>
 
+#if defined(__cpp_lib_three_way_comparison)
+#include <compare>
+#endif
+
 namespace flutter {
 
 class EncodableValue;
@@ -29,6 +33,11 @@ class CustomEncodableValue {
  public:
   // Wraps `value`.
   explicit CustomEncodableValue(const std::any& value) : value_(value) {}
+
+  // Declared, so that the class has no move constructor: moving a custom
+  // value copies it, moving any value may throw, and a growing list of
+  // values copies its elements.
+  ~CustomEncodableValue() = default;
 
   // Returns the wrapped value.
   operator const std::any&() const { return value_; }
@@ -106,9 +115,29 @@ class EncodableValue : public internal::EncodableValueVariant {
     return std::get<int64_t>(*this);
   }
 
+#if defined(__cpp_lib_three_way_comparison)
+  // Returns the order of `lhs` and `rhs`, from the variant's own < and ==:
+  // the variant's operator<=> cannot compare a type that holds itself.
+  friend std::partial_ordering operator<=>(const EncodableValue& lhs,
+                                           const EncodableValue& rhs) {
+    const super& left = lhs;
+    const super& right = rhs;
+    if (left < right) {
+      return std::partial_ordering::less;
+    }
+    if (right < left) {
+      return std::partial_ordering::greater;
+    }
+    if (left == right) {
+      return std::partial_ordering::equivalent;
+    }
+    return std::partial_ordering::unordered;
+  }
+#else
   // Returns whether `lhs` orders before `rhs`: by alternative first, then by
   // the values of the alternative.
   friend bool operator<(const EncodableValue& lhs, const EncodableValue& rhs);
+#endif
 };
 
 }  // namespace flutter

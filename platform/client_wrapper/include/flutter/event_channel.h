@@ -122,9 +122,13 @@ class EventChannel {
               std::unique_ptr<StreamHandlerError<T>> error =
                   stream->handler->OnCancel(nullptr);
               if (error) {
+                // The details as their address, which is what streaming
+                // the unique_ptr itself writes.
                 std::cerr << "Failed to cancel existing stream: "
                           << error->error_code << ", " << error->error_message
-                          << std::endl;
+                          << ", "
+                          << static_cast<const void*>(
+                                 error->error_details.get());
               }
             }
             auto sink =
