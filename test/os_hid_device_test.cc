@@ -142,23 +142,11 @@ class OsHidDeviceTest : public testing::Test {
   WatchedEngine engine_;
 };
 
-TEST_F(OsHidDeviceTest, CountGoesUpByOneWhilePluggedIn) {
+// The count and the list are asked again until both show the change, which
+// Windows makes at once: one wait for both.
+TEST_F(OsHidDeviceTest, CountsAndListsItWhilePluggedIn) {
   const int32_t before = AskCount();
   ASSERT_GE(before, 0) << "the count request failed";
-  for (const Step& step : kSteps) {
-    SCOPED_TRACE(step.name);
-    Act(step);
-    const int32_t expected = step.plugged ? before + 1 : before;
-    int32_t count = -1;
-    EXPECT_TRUE(PumpMessagesUntil([&] {
-      count = AskCount();
-      return count == expected;
-    })) << "get_devices_count answered "
-        << count << " until the deadline, not " << expected;
-  }
-}
-
-TEST_F(OsHidDeviceTest, ListsItWithItsTypeIdsAndUsagesWhilePluggedIn) {
   EncodableMap expected = kHidIdentity;
   expected[EncodableValue("type")] = EncodableValue("hid");
   expected[EncodableValue("usage_page")] = EncodableValue(0xFF00);
@@ -166,18 +154,29 @@ TEST_F(OsHidDeviceTest, ListsItWithItsTypeIdsAndUsagesWhilePluggedIn) {
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.name);
     Act(step);
+    const int32_t expected_count = step.plugged ? before + 1 : before;
+    int32_t count = -1;
     EncodableValue devices;
     const EncodableValue* device = nullptr;
-    ASSERT_TRUE(PumpMessagesUntil([&] {
+    PumpMessagesUntil([&] {
+      count = AskCount();
       devices = AskDevices();
       device = FindHidDevice(devices);
-      return (device != nullptr) == step.plugged;
-    })) << (step.plugged ? "not listed" : "still listed")
-        << " until the deadline: " << testing::PrintToString(devices);
-    if (step.plugged) {
-      EXPECT_EQ(EntriesOf(*device, expected), expected)
-          << testing::PrintToString(*device);
+      return count == expected_count && (device != nullptr) == step.plugged;
+    });
+    EXPECT_EQ(count, expected_count)
+        << "get_devices_count until the deadline, " << before << " before";
+    if (!step.plugged) {
+      EXPECT_EQ(device, nullptr) << "get_devices still lists it until the "
+                                    "deadline: "
+                                 << testing::PrintToString(devices);
+      continue;
     }
+    ASSERT_NE(device, nullptr)
+        << "get_devices does not list it until the deadline: "
+        << testing::PrintToString(devices);
+    EXPECT_EQ(EntriesOf(*device, expected), expected)
+        << testing::PrintToString(*device);
   }
 }
 
