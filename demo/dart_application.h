@@ -11,9 +11,9 @@ namespace sorvane_demo {
 // What an application's Dart code does with the channels while it is
 // watched: it listens to the device changes, as receiveBroadcastStream()
 // does, and asks get_devices_count and get_devices at the start and again
-// after each notification, and once more kRecountDelay after a HID
-// interface's change, which Windows may count later than it announces it.
-// It shows the count, the devices and each change in the window, and
+// after each notification, and once more kRecountDelayMilliseconds after a
+// HID interface's change, which Windows may count later than it announces
+// it. It shows the count, the devices and each change in the window, and
 // cancels the subscription when it is destroyed. Windows only; runs on the
 // window's thread, whose messages must be dispatched.
 class DartApplication {

@@ -25,9 +25,9 @@ DeviceSource SetUpDeviceSource() {
   if (!wine) {
     return DeviceSource::kWindows;
   }
-  // Before the window exists, so that it is not told of the removal of a
-  // test device that an earlier run, or a person watching, left plugged in.
-  // A failure shows again when the scripted session plugs it in.
+  // Before the window exists, so that it is not told of the removal of the
+  // test devices that an earlier run, or a person watching, left plugged in.
+  // A failure shows again when the scripted session plugs them in.
   std::string error;
   test_device::Unplug(test_device::Device::kInterface, &error);
   test_device::Unplug(test_device::Device::kHid, &error);

@@ -93,8 +93,9 @@ static const UCHAR kReportDescriptor[] = {
     0xC0,              // End Collection
 };
 
-// The device's strings, by the ids that Wine's HID class driver asks with
-// (1 to 3) and those of Windows' (14 to 16).
+// Returns the device's string of `id`, or null: the manufacturer, the product
+// and the serial number, by the ids that Wine's HID class driver asks with
+// (1 to 3) and by those of Windows' (14 to 16).
 static PCWSTR String(ULONG id) {
   switch (id) {
     case 1:
