@@ -3,9 +3,11 @@
 # a test device in: the session unplugs it and exits 130, leaving neither
 # device's service, driver file or device node in the prefix. Each row
 # interrupts one way: SIGINT to the program, which Wine makes the console's
-# Ctrl+C, or SIGTERM to a script that runs it as the scripts do, once or
-# twice in a row, as a terminal's Ctrl+C can reach both; and once the session
-# plugs in the test device, or later the HID test device.
+# Ctrl+C, once or twice in a row; SIGTERM to a script that runs it as the
+# scripts do; or a terminal's Ctrl+C, SIGINT to the script's whole process
+# group, which reaches the program from the terminal and again from the
+# script. Each interrupts once the session has plugged in the test device, or
+# later the HID test device.
 #   interrupted_session_test.sh REPOSITORY RUNNER PREFIX DEMO TEST_DEVICE
 set -uo pipefail
 
