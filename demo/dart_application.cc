@@ -19,6 +19,17 @@ namespace {
 
 using flutter::EncodableValue;
 
+// The class of HID interfaces, as the plugin writes it.
+constexpr char kHidInterfaceClass[] = "{4D1E55B2-F16F-11CF-88CB-001111000030}";
+
+// Returns whether `event` is the change of a HID interface.
+bool IsHidInterfaceChange(const std::optional<EncodableValue>& event) {
+  const auto* map =
+      event.has_value() ? std::get_if<flutter::EncodableMap>(&*event) : nullptr;
+  return map != nullptr &&
+         ValueAt(*map, "class_guid") == EncodableValue(kHidInterfaceClass);
+}
+
 // Returns the local time of day, e.g. "23:41:07".
 std::string TimeOfDay() {
   SYSTEMTIME now;
@@ -40,6 +51,9 @@ DartApplication::DartApplication(DemoHost& host, WatchWindow& window)
     : host_(host), window_(window) {}
 
 DartApplication::~DartApplication() {
+  if (asking_again_) {
+    KillTimer(host_.engine().window(), reinterpret_cast<UINT_PTR>(this));
+  }
   if (listening_) {
     host_.CallMethodOn(kDeviceChangesChannel, kCancel);
   }
@@ -57,6 +71,12 @@ void DartApplication::OnPluginMessage(const PluginMessage& message) {
     return;
   }
   const std::optional<EncodableValue> event = SuccessValue(message.bytes);
+  if (IsHidInterfaceChange(event)) {
+    // Setting it again puts it off.
+    asking_again_ =
+        SetTimer(host_.engine().window(), reinterpret_cast<UINT_PTR>(this),
+                 kRecountDelayMilliseconds, &ShowDevicesAgain) != 0;
+  }
   window_.AddChange(
       TimeOfDay() + "  " +
       (event.has_value() ? ChangeRow(*event) : DescribeEvent(message.bytes)));
@@ -88,6 +108,14 @@ void DartApplication::ShowDevices() {
     }
   }
   window_.ShowDevices(rows);
+}
+
+void CALLBACK DartApplication::ShowDevicesAgain(HWND window, UINT,
+                                                UINT_PTR application, DWORD) {
+  KillTimer(window, application);
+  auto* self = reinterpret_cast<DartApplication*>(application);
+  self->asking_again_ = false;
+  self->ShowDevices();
 }
 
 }  // namespace sorvane_demo

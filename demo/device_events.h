@@ -46,6 +46,12 @@ class DeviceEvents {
 std::unique_ptr<DeviceEvents> MakeDeviceEvents(DeviceSource source,
                                                DemoHost& host);
 
+// Returns the events of a HID device that `source` gives, on `host`, which
+// must outlive them: under Wine, the HID test device, which Windows also
+// counts and lists as a raw input device. Returns null for any other source.
+std::unique_ptr<DeviceEvents> MakeHidDeviceEvents(DeviceSource source,
+                                                  DemoHost& host);
+
 }  // namespace sorvane_demo
 
 #endif  // DEMO_DEVICE_EVENTS_H_

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "hid_test_device.h"
 #include "success_value.h"
 
 namespace sorvane_demo {
@@ -48,17 +49,31 @@ std::string DeviceProblem(const EncodableValue& device) {
   return "";
 }
 
+// Returns the list that `reply` carries, or null after setting `problem`.
+const EncodableList* ListOf(const std::optional<Bytes>& reply,
+                            std::optional<EncodableValue>* value,
+                            std::string* problem) {
+  if (!reply.has_value()) {
+    *problem = "no reply";
+    return nullptr;
+  }
+  *value = SuccessValue(*reply);
+  const auto* list =
+      value->has_value() ? std::get_if<EncodableList>(&**value) : nullptr;
+  if (list == nullptr) {
+    *problem = "the reply is " + DescribeReply(*reply) + ", not a list";
+  }
+  return list;
+}
+
 }  // namespace
 
 std::string DeviceListProblem(const std::optional<Bytes>& reply, size_t count) {
-  if (!reply.has_value()) {
-    return "no reply";
-  }
-  const std::optional<EncodableValue> value = SuccessValue(*reply);
-  const auto* list =
-      value.has_value() ? std::get_if<EncodableList>(&*value) : nullptr;
+  std::optional<EncodableValue> value;
+  std::string problem;
+  const EncodableList* list = ListOf(reply, &value, &problem);
   if (list == nullptr) {
-    return "the reply is " + DescribeReply(*reply) + ", not a list";
+    return problem;
   }
   if (list->size() != count) {
     return "it lists " + std::to_string(list->size()) + " devices";
@@ -67,6 +82,44 @@ std::string DeviceListProblem(const std::optional<Bytes>& reply, size_t count) {
     const std::string problem = DeviceProblem(device);
     if (!problem.empty()) {
       return problem;
+    }
+  }
+  return "";
+}
+
+std::string HidTestDeviceListProblem(const std::optional<Bytes>& reply,
+                                     const std::string& name, bool listed) {
+  std::optional<EncodableValue> value;
+  std::string problem;
+  const EncodableList* list = ListOf(reply, &value, &problem);
+  if (list == nullptr) {
+    return problem;
+  }
+  const EncodableMap* device = nullptr;
+  for (const EncodableValue& entry : *list) {
+    const auto* map = std::get_if<EncodableMap>(&entry);
+    if (map != nullptr && ValueAt(*map, "name") == EncodableValue(name)) {
+      device = map;
+    }
+  }
+  if (!listed) {
+    return device == nullptr ? "" : "it still lists " + name;
+  }
+  if (device == nullptr) {
+    return "it lists no device named " + name;
+  }
+  const EncodableMap expected = {
+      {EncodableValue("type"), EncodableValue("hid")},
+      {EncodableValue("vendor_id"), EncodableValue(kHidTestDeviceVendorId)},
+      {EncodableValue("product_id"), EncodableValue(kHidTestDeviceProductId)},
+      {EncodableValue("usage_page"), EncodableValue(kHidTestDeviceUsagePage)},
+      {EncodableValue("usage"), EncodableValue(kHidTestDeviceUsage)},
+  };
+  for (const auto& [key, expected_value] : expected) {
+    if (!(ValueAt(*device, std::get<std::string>(key).c_str()) ==
+          expected_value)) {
+      return "its " + std::get<std::string>(key) +
+             " is not the HID test device's";
     }
   }
   return "";

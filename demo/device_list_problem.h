@@ -14,6 +14,12 @@ namespace sorvane_demo {
 // six keys with a value of its kind.
 std::string DeviceListProblem(const std::optional<Bytes>& reply, size_t count);
 
+// Returns what is wrong with `reply`, the reply to get_devices, or an empty
+// string: when `listed`, it lists the device named `name` as the HID test
+// device, with its type, ids and usages; otherwise it does not list it.
+std::string HidTestDeviceListProblem(const std::optional<Bytes>& reply,
+                                     const std::string& name, bool listed);
+
 }  // namespace sorvane_demo
 
 #endif  // DEMO_DEVICE_LIST_PROBLEM_H_

@@ -25,11 +25,12 @@ DeviceSource SetUpDeviceSource() {
   if (!wine) {
     return DeviceSource::kWindows;
   }
-  // Before the window exists, so that it is not told of the removal of a
-  // test device that an earlier run, or a person watching, left plugged in.
-  // A failure shows again when the scripted session plugs it in.
+  // Before the window exists, so that it is not told of the removal of the
+  // test devices that an earlier run, or a person watching, left plugged in.
+  // A failure shows again when the scripted session plugs them in.
   std::string error;
-  test_device::Unplug(&error);
+  test_device::Unplug(test_device::Device::kInterface, &error);
+  test_device::Unplug(test_device::Device::kHid, &error);
   return DeviceSource::kWineTestDevice;
 }
 
@@ -71,7 +72,9 @@ std::string DescribeDeviceSource(DeviceSource source, Mode mode) {
                  ? "Wine: the device count is Wine's; the device events are "
                    "messages the demo sends to the window."
                  : "Wine: the device count is Wine's; Windows itself announces "
-                   "the test device's arrival and removal to the window.";
+                   "the arrival and removal of the test device and of the HID "
+                   "test device to the window, and counts the HID test "
+                   "device while it is plugged in.";
   }
   return "";
 }
@@ -82,8 +85,8 @@ std::string DescribeCountedDevices(DeviceSource source) {
       "devices.";
   return source == DeviceSource::kWineTestDevice
              ? counted +
-                   " The test device is none of them: plugging it in leaves "
-                   "the count as it is."
+                   " The HID test device is one of them; the test device is "
+                   "none: plugging it in leaves the count as it is."
              : counted;
 }
 
@@ -93,7 +96,10 @@ std::string HowToChangeDevices(DeviceSource source) {
            "each change appear here, as a notification and an event, and in "
            "the window:\n"
            "    scripts/test_device.sh plug\n"
-           "    scripts/test_device.sh unplug";
+           "    scripts/test_device.sh unplug\n"
+           "or the HID test device, which the count counts:\n"
+           "    scripts/test_device.sh plug hid\n"
+           "    scripts/test_device.sh unplug hid";
   }
   return "Plug a device in or out, e.g. a USB mouse.";
 }

@@ -2,9 +2,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace sorvane_demo {
 
 namespace {
+
+// How long to wait at most before looking at `done` again, for what changes
+// without a message: what Windows counts.
+constexpr std::chrono::milliseconds kLookAgain{50};
 
 // Dispatches every message waiting for this thread; sent ones are delivered
 // by PeekMessageW itself.
@@ -28,8 +34,9 @@ bool PumpMessagesUntil(const std::function<bool()>& done,
     if (left.count() <= 0) {
       return false;
     }
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()),
-                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(
+        0, nullptr, static_cast<DWORD>(std::min(left, kLookAgain).count()),
+        QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     DispatchWaitingMessages();
   }
   return true;

@@ -141,6 +141,46 @@ bool CheckDeviceChange(std::ostream& out, const DeviceChange& device_change,
                {{kMethodChannel, notification}, event}, device_change.sent);
 }
 
+// Asks get_devices_count and checks that the reply is `expected`, which
+// `why` explains.
+bool CheckCount(std::ostream& out, DemoHost& host, UINT expected,
+                const std::string& why) {
+  return Check(
+      out,
+      "the count reply is success " + std::to_string(expected) + ", " + why,
+      {{kMethodChannel, CountReply(expected)}},
+      Received(kMethodChannel, host.CallMethod(kGetDevicesCount)));
+}
+
+// Plugs the HID device of `events` in and out, and checks that the plugin
+// sends its arrival and removal, and that its count and its list have one
+// device more than `device_count` while it is plugged in.
+bool CheckHidDevice(std::ostream& out, DemoHost& host, DeviceEvents& events,
+                    UINT device_count) {
+  const DeviceChange arrival = events.Arrive();
+  bool all_held = CheckDeviceChange(out, arrival, kDeviceInterfaceAdded,
+                                    "device_added(5)", "added");
+  const std::string name =
+      arrival.announced.has_value() ? arrival.announced->name : "";
+  all_held &= CheckCount(out, host, device_count + 1,
+                         "one more than before the HID test device was "
+                         "plugged in");
+  all_held &= CheckNoProblem(
+      out,
+      "the device list reply lists the HID test device under the name "
+      "Windows announced, of type hid, with its vendor and product ids, its "
+      "usage page and its usage",
+      HidTestDeviceListProblem(host.CallMethod(kGetDevices), name, true));
+  all_held &= CheckDeviceChange(out, events.Remove(), kDeviceInterfaceRemoved,
+                                "device_removed(5)", "removed");
+  all_held &= CheckCount(out, host, device_count,
+                         "as before the HID test device was plugged in");
+  all_held &= CheckNoProblem(
+      out, "the device list reply no longer lists the HID test device",
+      HidTestDeviceListProblem(host.CallMethod(kGetDevices), name, false));
+  return all_held;
+}
+
 }  // namespace
 
 bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
@@ -156,12 +196,8 @@ bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
             std::to_string(GetLastError()) + ")");
     all_held = false;
   }
-  all_held &=
-      Check(out,
-            "the count reply is success " + std::to_string(device_count) +
-                ", as GetRawInputDeviceList reports in this process",
-            {{kMethodChannel, CountReply(device_count)}},
-            Received(kMethodChannel, host.CallMethod(kGetDevicesCount)));
+  all_held &= CheckCount(out, host, device_count,
+                         "as GetRawInputDeviceList reports in this process");
 
   const std::optional<Bytes> device_list = host.CallMethod(kGetDevices);
   if (device_source == DeviceSource::kSimulated) {
@@ -201,6 +237,10 @@ bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
     all_held &=
         CheckDeviceChange(out, events->Remove(), kDeviceInterfaceRemoved,
                           "device_removed(5)", "removed");
+  }
+  if (const std::unique_ptr<DeviceEvents> hid_events =
+          MakeHidDeviceEvents(device_source, host)) {
+    all_held &= CheckHidDevice(out, host, *hid_events, device_count);
   }
   all_held &=
       Check(out,

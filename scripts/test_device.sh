@@ -1,21 +1,27 @@
 #!/bin/bash
-# Plugs the test device in or out of the Wine prefix the demo runs in, or
-# says whether it is plugged in. Run from a second terminal while
-# `scripts/demo.sh --wine --watch` runs, plug and unplug make Windows tell the
-# demo's window of a device interface's arrival or removal. Installs what is
-# missing and builds the loader first when needed.
+# Plugs a test device in or out of the Wine prefix the demo runs in, or
+# says whether it is plugged in: the test device, or with `hid` the HID test
+# device. Run from a second terminal while `scripts/demo.sh --wine --watch`
+# runs, plug and unplug make Windows tell the demo's window of a device
+# interface's arrival or removal. Installs what is missing and builds the
+# loader first when needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
   cat <<'USAGE'
-usage: scripts/test_device.sh plug|unplug|status
+usage: scripts/test_device.sh plug|unplug|status [hid]
        scripts/test_device.sh --help
 
 Plugs the test device in or out of the Wine prefix of scripts/demo.sh --wine
 and of the windows tree's tests (build/windows/wine-prefix), or says whether
 it is plugged in. Each says what it found and did: "plugged in", "was
 plugged in: replugged", "unplugged", "not plugged in".
+
+With hid, the same for the HID test device (vendor 1209, product 0001),
+which Windows counts and lists as a raw input device while it is plugged in:
+  scripts/test_device.sh plug hid
+  scripts/test_device.sh unplug hid
 
 Exit status: 0 when done, 1 when the loader failed, 2 for a bad command line,
 3 when another run holds the test device, 130 when interrupted.
@@ -28,7 +34,8 @@ case "${1-}" in
     exit 0
     ;;
 esac
-if [[ $# -ne 1 || ! "$1" =~ ^(plug|unplug|status)$ ]]; then
+if [[ $# -lt 1 || $# -gt 2 || ! "$1" =~ ^(plug|unplug|status)$ ||
+  ($# -eq 2 && "$2" != hid) ]]; then
   if (($# == 0)); then
     echo "scripts/test_device.sh: plug, unplug or status is missing" >&2
   else
@@ -46,5 +53,5 @@ install_missing_packages cmake ninja-build googletest \
 build_quietly windows test_device
 status=0
 run_interruptibly cmake/run-under-wine "$PWD/build/windows/wine-prefix" \
-  build/windows/bin/test_device.exe "$1" || status=$?
+  build/windows/bin/test_device.exe "$@" || status=$?
 exit "$status"

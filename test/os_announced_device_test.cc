@@ -3,31 +3,22 @@
 // disables an interface, and the system's device manager tells every window
 // that registered for it.
 #include <flutter/encodable_value.h>
-#include <flutter/standard_message_codec.h>
 #include <gtest/gtest.h>
 #include <test_device.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <dbt.h>
 
-#include <cstddef>
-#include <cstdio>
-#include <functional>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "encodable_value_printer.h"
-#include "registered_plugin_fixture.h"
 #include "unplugged_test_device.h"
 #include "utf8_from_wide.h"
+#include "watched_engine.h"
 
 namespace sorvane {
 namespace {
-
-// How long Windows may take to announce a plug or an unplug.
-constexpr DWORD kAnnouncementTimeoutMilliseconds = 10000;
 
 // E3: "device_added" with 5, a device interface.
 const Bytes kInterfaceAdded = {
@@ -47,176 +38,11 @@ const Bytes kInterfaceRemoved = {
 constexpr char kTestDeviceInterfaceClass[] =
     "{6521A722-591A-4EB2-8E39-C3492DED983F}";
 
-// A WM_DEVICECHANGE that reached a window after its plugin had seen it.
-struct DeviceChange {
-  WPARAM event;
-  // The interface's name, for an announcement of a device interface.
-  std::wstring interface_name;
-};
-
-// Returns the number of announcements of `event` in `changes`.
-size_t Count(const std::vector<DeviceChange>& changes, WPARAM event) {
-  size_t count = 0;
-  for (const DeviceChange& change : changes) {
-    if (change.event == event) {
-      ++count;
-    }
-  }
-  return count;
-}
-
-// Returns the interface names of the announcements of `event` in `changes`.
-std::vector<std::wstring> InterfaceNames(
-    const std::vector<DeviceChange>& changes, WPARAM event) {
-  std::vector<std::wstring> names;
-  for (const DeviceChange& change : changes) {
-    if (change.event == event) {
-      names.push_back(change.interface_name);
-    }
-  }
-  return names;
-}
-
-// Returns the events in `changes` in hexadecimal, with the interface names,
-// for a failure's message.
-std::string Describe(const std::vector<DeviceChange>& changes) {
-  std::string text;
-  for (const DeviceChange& change : changes) {
-    char event[16];
-    std::snprintf(event, sizeof(event), " 0x%04llx",
-                  static_cast<unsigned long long>(change.event));
-    text += event;
-    if (!change.interface_name.empty()) {
-      text += " " + std::string(change.interface_name.begin(),
-                                change.interface_name.end());
-    }
-  }
-  return text.empty() ? " none" : text;
-}
-
 // Returns whether `name` is the symbolic link of the test device's interface.
 bool IsTestDeviceInterface(std::wstring name) {
   CharLowerW(name.data());
   return name.find(L"sorvane_test_device") != std::wstring::npos;
 }
-
-// Runs the calling thread's messages, which delivers what other processes
-// send to its windows, until `done` holds or the deadline passes. Returns
-// whether `done` held.
-bool PumpMessagesUntil(const std::function<bool()>& done) {
-  const ULONGLONG deadline =
-      GetTickCount64() + kAnnouncementTimeoutMilliseconds;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) {
-      return true;
-    }
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) {
-      return false;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE,
-                              static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-  }
-}
-
-// An engine with its window and the plugin registered through its entry, and
-// a record of the WM_DEVICECHANGE messages the window passed on.
-class WatchedEngine {
- public:
-  // Creates the engine and its window, and registers the plugin.
-  WatchedEngine() : registrar_(host_.CreateRegistrar()) {
-    SorvanePluginRegisterWithRegistrar(registrar_);
-    // After the plugin's, so that it sees what the plugin passed on.
-    FlutterDesktopPluginRegistrarRegisterTopLevelWindowProcDelegate(
-        registrar_, &WatchedEngine::RecordDeviceChange, this);
-  }
-
-  WatchedEngine(const WatchedEngine&) = delete;
-  WatchedEngine& operator=(const WatchedEngine&) = delete;
-
-  // Activates the window, as showing it does.
-  void Activate() { host_.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0); }
-
-  // Returns the bytes of every message sent to the Dart side so far, and
-  // forgets them; each must have gone one-way on the channel.
-  std::vector<Bytes> TakeSentMessages() {
-    return sorvane::TakeSentMessages(host_, registrar_);
-  }
-
-  // Starts listening to the plugin's device changes, as the Dart side's
-  // receiveBroadcastStream() does.
-  void ListenToDeviceChanges() {
-    EXPECT_EQ(host_.DeliverMessage(registrar_, kDeviceChanges,
-                                   EncodeCall("listen", nullptr)),
-              Bytes({0x00, 0x00}));  // success without a value
-  }
-
-  // Returns the events sent on the device-changes channel so far, taken out
-  // of their success envelopes, and forgets every message sent.
-  std::vector<flutter::EncodableValue> TakeEvents() {
-    std::vector<flutter::EncodableValue> events;
-    for (const engine_host::SentMessage& sent :
-         host_.sent_messages(registrar_)) {
-      if (sent.channel != kDeviceChanges) {
-        continue;
-      }
-      EXPECT_FALSE(sent.expects_reply);
-      EXPECT_EQ(sent.bytes.at(0), 0x00) << "not a success envelope";
-      std::unique_ptr<flutter::EncodableValue> event =
-          flutter::StandardMessageCodec::GetInstance().DecodeMessage(
-              sent.bytes.data() + 1, sent.bytes.size() - 1);
-      EXPECT_NE(event, nullptr) << "an event that does not decode";
-      if (event) {
-        events.push_back(std::move(*event));
-      }
-    }
-    host_.ClearSentMessages(registrar_);
-    return events;
-  }
-
-  // Returns the device changes the window was told of so far, and forgets
-  // them.
-  std::vector<DeviceChange> TakeDeviceChanges() {
-    return std::exchange(device_changes_, {});
-  }
-
-  // Returns the device changes the window was told of so far.
-  const std::vector<DeviceChange>& device_changes() const {
-    return device_changes_;
-  }
-
- private:
-  // Called with each message of the window that the plugin passed on; records
-  // a WM_DEVICECHANGE.
-  static bool RecordDeviceChange(HWND, UINT message, WPARAM wparam,
-                                 LPARAM lparam, void* user_data, LRESULT*) {
-    if (message != WM_DEVICECHANGE) {
-      return false;
-    }
-    DeviceChange change{wparam, L""};
-    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
-    if (header != nullptr &&
-        header->dbch_devicetype == DBT_DEVTYP_DEVICEINTERFACE) {
-      change.interface_name =
-          reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header)
-              ->dbcc_name;
-    }
-    static_cast<WatchedEngine*>(user_data)->device_changes_.push_back(change);
-    return false;
-  }
-
-  // The engine, with its top-level window.
-  engine_host::EngineHost host_;
-  // The registrar the plugin is registered on.
-  FlutterDesktopPluginRegistrarRef registrar_;
-  // The device changes recorded since they were last taken.
-  std::vector<DeviceChange> device_changes_;
-};
 
 // Two engines, of which the test activates one, and the test device, which
 // is unplugged around them.

@@ -104,6 +104,8 @@ readonly rows=(
   "test device unknown command|test_device.sh remove|2|unknown arguments \"remove\"|nothing|"
   "test device two commands|test_device.sh plug unplug|2|unknown arguments \"plug unplug\"|nothing|"
   "test device status|test_device.sh status|0||run-under-wine .*test_device.exe status\$|"
+  "test device unknown device|test_device.sh plug usb|2|unknown arguments \"plug usb\"|nothing|"
+  "HID test device status|test_device.sh status hid|0||run-under-wine .*test_device.exe status hid\$|"
   "wine runner help|cmake/run-under-wine --help|0|usage: run-under-wine|nothing|"
   "wine runner without a program|cmake/run-under-wine prefix|2|PREFIX and PROGRAM are needed|nothing|"
 )

@@ -6,12 +6,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <hid_device_node.h>
 #include <sorvane/sorvane_plugin.h>
 #include <test_device.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <dbt.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -98,7 +100,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 // The demo's watch window on an engine with the plugin registered through
 // its export, activated so that the plugin has registered for device
 // notifications. The demo's log, which shows every call of the Dart side,
-// goes to `log_`. The test device is unplugged before and after.
+// goes to `log_`. The test devices are unplugged before and after.
 class WatchWindowTest : public testing::Test {
  protected:
   // Activates the window, which makes the plugin register it.
@@ -122,9 +124,10 @@ class WatchWindowTest : public testing::Test {
         kTimeout);
   }
 
-  // Declared first, so that the device is unplugged before the window
+  // Declared first, so that the devices are unplugged before the window
   // exists and after it is gone.
   sorvane::UnpluggedTestDevice unplugged_device_;
+  sorvane::UnpluggedTestDevice unplugged_hid_device_{test_device::Device::kHid};
   // What the demo prints.
   std::ostringstream log_;
   // The engine with the plugin.
@@ -138,7 +141,7 @@ TEST_F(WatchWindowTest, ShowsTheTestDevicesArrivalAndRemoval) {
   // The count stays as it is through the test device's arrival, and the
   // window says why.
   EXPECT_THAT(LabelTexts(window()),
-              Contains(HasSubstr("The test device is none of them")));
+              Contains(HasSubstr("the test device is none")));
   EXPECT_THAT(ListLines(ChangeList(window())), ElementsAre());
 
   std::string error;
@@ -165,6 +168,44 @@ TEST_F(WatchWindowTest, ShowsTheTestDevicesArrivalAndRemoval) {
   EXPECT_EQ(Occurrences(log_.str(), "dart -> plugin    get_devices()"), 3u)
       << log_.str();
   EXPECT_THAT(LabelTexts(window()), Contains(CountLine()));
+}
+
+TEST_F(WatchWindowTest, ShowsTheHidTestDeviceCountedAndListedWhilePluggedIn) {
+  UINT before = 0;
+  GetRawInputDeviceList(nullptr, &before, sizeof(RAWINPUTDEVICELIST));
+  // Its row: type, vendor:product and the name Windows gives it.
+  const std::string hid_row =
+      "hid  1209:0001  " + Utf8FromWide(test_device::kHidInterfaceName);
+  struct Step {
+    const char* name;
+    bool (*act)(test_device::Device device, std::string* error);
+    UINT count;
+    bool listed;
+  };
+  const Step steps[] = {
+      {"plug", &test_device::Plug, before + 1, true},
+      {"unplug", &test_device::Unplug, before, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::string error;
+    ASSERT_TRUE(step.act(test_device::Device::kHid, &error)) << error;
+    const std::string count_line =
+        "Raw input devices: " + std::to_string(step.count);
+    // Asked again once Windows counts what it announced.
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] {
+          const std::vector<std::string> rows = ListLines(DeviceList(window()));
+          const std::vector<std::string> labels = LabelTexts(window());
+          return std::find(labels.begin(), labels.end(), count_line) !=
+                     labels.end() &&
+                 (std::find(rows.begin(), rows.end(), hid_row) != rows.end()) ==
+                     step.listed;
+        },
+        kTimeout))
+        << "the window shows " << testing::PrintToString(LabelTexts(window()))
+        << " and " << testing::PrintToString(ListLines(DeviceList(window())));
+  }
 }
 
 TEST_F(WatchWindowTest, ListsTheDevicesItCounts) {

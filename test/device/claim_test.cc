@@ -1,9 +1,11 @@
-// The claim on the test device, held by another process of the system: a
+// The claim on the test devices, held by another process of the system: a
 // process that waits for it in vain is told which process holds it, and gets
-// it once that process releases it or ends.
+// it once that process releases it or ends. A process that plugs devices in
+// holds it until it has none plugged in.
 
 #include <claim.h>
 #include <gtest/gtest.h>
+#include <test_device.h>
 #include <windows.h>
 
 #include <chrono>
@@ -119,6 +121,28 @@ TEST(TestDeviceClaimTest, WaiterLearnsTheHolderAndGetsTheClaimWhenItGoes) {
     CloseHandle(holder.hProcess);
     CloseHandle(claimed);
     CloseHandle(release);
+  }
+}
+
+TEST(TestDeviceClaimTest, PlugHoldsTheClaimUntilTheLastDeviceIsUnplugged) {
+  struct Step {
+    const char* name;
+    bool (*act)(Device device, std::string* error);
+    Device device;
+    // Whether this process holds the claim after the step.
+    bool holds_claim;
+  };
+  const Step steps[] = {
+      {"plug the HID test device", &Plug, Device::kHid, true},
+      {"plug the test device", &Plug, Device::kInterface, true},
+      {"unplug the HID test device", &Unplug, Device::kHid, true},
+      {"unplug the test device", &Unplug, Device::kInterface, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::string error;
+    ASSERT_TRUE(step.act(step.device, &error)) << error;
+    EXPECT_EQ(HoldsClaim(), step.holds_claim);
   }
 }
 

@@ -1,5 +1,6 @@
-// Plugs the test device in or out, or says whether it is plugged in:
-//   test_device plug|unplug|status
+// Plugs a test device in or out, or says whether it is plugged in: the
+// interface device, or with `hid` the HID device:
+//   test_device plug|unplug|status [hid]
 // Prints what it found and did on stdout, what failed on stderr. Exits 0
 // when done, 1 on failure, 2 for a bad command line, 3 when another process
 // holds the test device, 130 when interrupted.
@@ -32,14 +33,19 @@ const char* PlugResult(test_device::State before) {
                                                   : "plugged in";
 }
 
-// Returns the line that says what unplugging did, from the state before.
-const char* UnplugResult(test_device::State before) {
+// Returns the line that says what unplugging `device` did, from the state
+// before.
+const char* UnplugResult(test_device::Device device,
+                         test_device::State before) {
   switch (before) {
     case test_device::State::kPluggedIn:
       return "unplugged";
     case test_device::State::kLeftInstalled:
-      return "not plugged in: removed the service and driver file left "
-             "installed";
+      return device == test_device::Device::kHid
+                 ? "not plugged in: removed the device node, service and "
+                   "driver file left installed"
+                 : "not plugged in: removed the service and driver file left "
+                   "installed";
     case test_device::State::kNotPluggedIn:
       break;
   }
@@ -49,21 +55,25 @@ const char* UnplugResult(test_device::State before) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || (std::strcmp(argv[1], "plug") != 0 &&
-                    std::strcmp(argv[1], "unplug") != 0 &&
-                    std::strcmp(argv[1], "status") != 0)) {
-    std::fprintf(stderr, "usage: test_device plug|unplug|status\n");
+  if (argc < 2 || argc > 3 ||
+      (std::strcmp(argv[1], "plug") != 0 &&
+       std::strcmp(argv[1], "unplug") != 0 &&
+       std::strcmp(argv[1], "status") != 0) ||
+      (argc == 3 && std::strcmp(argv[2], "hid") != 0)) {
+    std::fprintf(stderr, "usage: test_device plug|unplug|status [hid]\n");
     return kBadCommandLine;
   }
   const std::string command = argv[1];
+  const test_device::Device device =
+      argc == 3 ? test_device::Device::kHid : test_device::Device::kInterface;
   std::string error;
   if (command == "status") {
     const std::optional<test_device::State> state =
-        test_device::QueryState(&error);
+        test_device::QueryState(device, &error);
     if (!state.has_value()) {
       return Fail(argv[1], error);
     }
-    std::printf("%s\n", test_device::DescribeState(*state).c_str());
+    std::printf("%s\n", test_device::DescribeState(device, *state).c_str());
     return 0;
   }
   test_device::UnplugOnInterrupt();
@@ -85,14 +95,16 @@ int main(int argc, char** argv) {
       return Fail(argv[1], error);
   }
   const std::optional<test_device::State> before =
-      test_device::QueryState(&error);
+      test_device::QueryState(device, &error);
   if (!before.has_value()) {
     return Fail(argv[1], error);
   }
   const bool plug = command == "plug";
-  if (!(plug ? test_device::Plug(&error) : test_device::Unplug(&error))) {
+  if (!(plug ? test_device::Plug(device, &error)
+             : test_device::Unplug(device, &error))) {
     return Fail(argv[1], error);
   }
-  std::printf("%s\n", plug ? PlugResult(*before) : UnplugResult(*before));
+  std::printf("%s\n",
+              plug ? PlugResult(*before) : UnplugResult(device, *before));
   return 0;
 }

@@ -3,23 +3,27 @@
 
 // Plugs a test device in and out of this Windows system, so that Windows
 // announces the arrival and the removal of a device interface to the windows
-// that registered for them, as it does for a real device. The device is the
-// driver sorvane_test_device.sys, which must lie beside the running
-// executable. Every call needs the rights of an administrator. Windows sends
-// its announcements from another process once the call has returned; a window
-// gets them while its thread runs its messages.
+// that registered for them, as it does for a real device. There are two
+// (Device): a device interface of its own class, the driver
+// sorvane_test_device.sys, and a HID device, the HID minidriver
+// sorvane_test_hid.sys, which Windows also lists as a raw input device. The
+// drivers must lie beside the running executable. Every call needs the
+// rights of an administrator. Windows sends its announcements from another
+// process once the call has returned; a window gets them while its thread
+// runs its messages.
 //
-// One process at a time plugs the device in and out (claim.h): Plug and
+// One process at a time plugs the devices in and out (claim.h): Plug and
 // Unplug take the claim when this process does not hold it yet, waiting up
 // to kClaimTimeout for another process, and fail with one line that names
 // that process when it holds on. A claim that Plug took is released by the
-// Unplug that follows, one that Unplug took by that Unplug; one taken with
-// TakeClaim stays until ReleaseClaim. Call them all from one thread.
+// Unplug after which this process has no device plugged in, one that Unplug
+// took by that Unplug; one taken with TakeClaim stays until ReleaseClaim.
+// Call them all from one thread.
 //
 // From the first Plug on, an interrupt of the process (Ctrl+C, Ctrl+Break,
 // the console's closing; under Wine, SIGINT) waits for a change in progress,
-// unplugs the device if this process plugged it in, and ends the process with
-// exit status kInterruptedExitStatus, so that no run leaves it plugged in.
+// unplugs the devices that this process plugged in, and ends the process with
+// exit status kInterruptedExitStatus, so that no run leaves one plugged in.
 
 #include <optional>
 #include <string>
@@ -32,34 +36,50 @@ namespace test_device {
 // program that SIGINT ended.
 inline constexpr int kInterruptedExitStatus = 130;
 
-// What the test device is in this system.
+// The test devices.
+enum class Device {
+  // A device interface of its own class, which is no raw input device.
+  kInterface,
+  // A HID device: vendor 0x1209, product 0x0001, usage page 0xFF00, usage 1,
+  // a raw input device of type RIM_TYPEHID.
+  kHid,
+};
+
+// What a test device is in this system.
 enum class State {
-  // Neither its service nor its driver file is there.
+  // Nothing of it is installed.
   kNotPluggedIn,
-  // Its service runs its driver.
+  // Its service runs its driver, for its device node where it has one.
   kPluggedIn,
-  // Its service or its driver file is there, but no driver runs: what a
-  // process that ended before it unplugged leaves once the system, or the
-  // Wine server, has stopped. Plug and Unplug remove them.
+  // Its service, its driver file or its device node is there, but it is not
+  // plugged in: what a process that ended before it unplugged leaves once
+  // the system, or the Wine server, has stopped. Plug and Unplug remove them.
   kLeftInstalled,
 };
 
-// Returns the test device's state, or nullopt after setting `error`.
+// Returns the state of `device`, or nullopt after setting `error`.
+std::optional<State> QueryState(Device device, std::string* error);
+// Returns the state of the interface device, as QueryState(kInterface).
 std::optional<State> QueryState(std::string* error);
 
-// Returns `state` in the words a person reads: "plugged in", ...
-std::string DescribeState(State state);
+// Returns `state` of `device` in the words a person reads: "plugged in", ...
+std::string DescribeState(Device device, State state);
 
-// Plugs the test device in: removes what an earlier process left, installs
-// the driver as a kernel-driver service and starts it, which makes Windows
-// announce the arrival of its device interface. Returns false, with what
-// failed in `error`, on failure.
+// Plugs `device` in: removes what an earlier process left, installs its
+// driver as a kernel-driver service and starts it, for the HID device with
+// its root device node, which makes Windows announce the arrival of its
+// device interface. Returns once the HID device's interface opens. Returns
+// false, with what failed in `error`, on failure, leaving nothing installed.
+bool Plug(Device device, std::string* error);
+// Plugs the interface device in, as Plug(kInterface).
 bool Plug(std::string* error);
 
-// Unplugs the test device: stops and deletes the service and the installed
-// driver, which makes Windows announce the removal of its device interface.
-// Succeeds when it was not plugged in. Returns false, with what failed in
-// `error`, on failure.
+// Unplugs `device`: removes the HID device's device node, then stops and
+// deletes the service and the installed driver, which makes Windows announce
+// the removal of its device interface. Succeeds when it was not plugged in.
+// Returns false, with what failed in `error`, on failure.
+bool Unplug(Device device, std::string* error);
+// Unplugs the interface device, as Unplug(kInterface).
 bool Unplug(std::string* error);
 
 // Makes an interrupt end the process as described above from now on, not
