@@ -20,8 +20,8 @@ using flutter::EncodableValue;
 // an empty string: every key is there, with a value of its kind.
 std::string DeviceProblem(const EncodableValue& device) {
   const auto* map = std::get_if<EncodableMap>(&device);
-  if (map == nullptr || map->size() != 6) {
-    return "a device is no map of six keys";
+  if (map == nullptr || map->size() != 12) {
+    return "a device is no map of twelve keys";
   }
   const auto* type = std::get_if<std::string>(&ValueAt(*map, "type"));
   if (type == nullptr ||
@@ -44,6 +44,13 @@ std::string DeviceProblem(const EncodableValue& device) {
                        : !usage.IsNull()) {
       return std::string("a device's ") + key +
              " is not an int for a HID device and null for the others";
+    }
+  }
+  for (const char* key : {"manufacturer", "product", "serial_number",
+                          "instance_id", "description", "container_id"}) {
+    const EncodableValue& text = ValueAt(*map, key);
+    if (!text.IsNull() && !std::holds_alternative<std::string>(text)) {
+      return std::string("a device's ") + key + " is neither null nor text";
     }
   }
   return "";

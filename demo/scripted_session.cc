@@ -4,6 +4,7 @@
 #include <flutter/standard_method_codec.h>
 #include <windows.h>
 
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -103,6 +104,32 @@ Bytes CountReply(UINT count) {
   return reply;
 }
 
+// Returns the device instance id that the interface path `name` carries,
+// \\?\A#B#C#{class} carrying A\B\C in upper case, or null.
+EncodableValue InstanceIdOf(std::string name) {
+  const std::string prefix = R"(\\?\)";
+  if (name.compare(0, prefix.size(), prefix) != 0) {
+    return EncodableValue();
+  }
+  std::string instance_id;
+  size_t start = prefix.size();
+  for (int part = 0; part < 3; ++part) {
+    const size_t end = name.find('#', start);
+    if (end == std::string::npos || end == start) {
+      return EncodableValue();
+    }
+    instance_id += (part > 0 ? "\\" : "") + name.substr(start, end - start);
+    start = end + 1;
+  }
+  if (name.compare(start, 1, "{") != 0) {
+    return EncodableValue();
+  }
+  for (char& c : instance_id) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return EncodableValue(instance_id);
+}
+
 // Returns the event that `device_change`, `change` ("added" or "removed"),
 // makes the plugin send on the device changes' channel.
 PluginMessage DeviceChangeEvent(const char* change,
@@ -119,6 +146,8 @@ PluginMessage DeviceChangeEvent(const char* change,
         EncodableValue(GuidText(device_change.announced->class_guid));
     event[EncodableValue("name")] =
         EncodableValue(device_change.announced->name);
+    event[EncodableValue("instance_id")] =
+        InstanceIdOf(device_change.announced->name);
     event[EncodableValue("vendor_id")] = id(device_change.vendor_id);
     event[EncodableValue("product_id")] = id(device_change.product_id);
   }

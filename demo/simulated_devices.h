@@ -27,6 +27,12 @@ struct SimulatedDevice {
   // A HID device's usage page and usage; nullopt for the others.
   std::optional<int32_t> usage_page;
   std::optional<int32_t> usage;
+  // The HID strings it gives, ASCII.
+  const char* manufacturer;
+  const char* product;
+  const char* serial_number;
+  // The device instance id its name carries.
+  const char* instance_id;
 };
 
 // Returns the simulated machine's devices, in the order it lists them.

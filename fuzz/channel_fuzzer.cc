@@ -60,6 +60,14 @@ Bytes ListReply(const SimulatedUser32& user32) {
         {flutter::EncodableValue("product_id"), flutter::EncodableValue(0)},
         {flutter::EncodableValue("usage_page"), flutter::EncodableValue(0)},
         {flutter::EncodableValue("usage"), flutter::EncodableValue(0)},
+        // No device can be opened or found by the configuration manager, and
+        // the name carries no instance id.
+        {flutter::EncodableValue("manufacturer"), flutter::EncodableValue()},
+        {flutter::EncodableValue("product"), flutter::EncodableValue()},
+        {flutter::EncodableValue("serial_number"), flutter::EncodableValue()},
+        {flutter::EncodableValue("instance_id"), flutter::EncodableValue()},
+        {flutter::EncodableValue("description"), flutter::EncodableValue()},
+        {flutter::EncodableValue("container_id"), flutter::EncodableValue()},
     }));
   }
   const flutter::EncodableValue list(devices);

@@ -34,9 +34,9 @@ using Bytes = std::vector<uint8_t>;
 using flutter::EncodableList;
 using flutter::EncodableMap;
 using flutter::EncodableValue;
-using sorvane_fuzz::Check;
 using sorvane::kDeviceChanges;
 using sorvane::RegisteredPlugin;
+using sorvane_fuzz::Check;
 
 // The largest dbch_size tried; Windows' broadcasts are far smaller.
 constexpr size_t kLargestBroadcast = 1 << 16;
@@ -133,9 +133,18 @@ void CheckInterface(const EncodableMap& event,
                     const DEV_BROADCAST_HDR& header) {
   constexpr size_t kName = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
   Check(Keys(event) == std::set<std::string>{"change", "class_guid",
-                                             "device_type", "name",
-                                             "product_id", "vendor_id"},
+                                             "device_type", "instance_id",
+                                             "name", "product_id", "vendor_id"},
         "an interface event without exactly its keys");
+  // An instance id is the name's three parts, in upper case.
+  const EncodableValue& instance_value = At(event, "instance_id");
+  const auto* instance_id = std::get_if<std::string>(&instance_value);
+  Check(instance_value.IsNull() ||
+            (instance_id != nullptr && !instance_id->empty() &&
+             instance_id->find('#') == std::string::npos &&
+             std::none_of(instance_id->begin(), instance_id->end(),
+                          [](char c) { return c >= 'a' && c <= 'z'; })),
+        "an instance id that is neither null nor an upper-case id");
   const auto* guid = std::get_if<std::string>(&At(event, "class_guid"));
   Check(guid != nullptr && guid->size() == 38 && guid->front() == '{' &&
             guid->back() == '}',

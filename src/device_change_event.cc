@@ -49,6 +49,8 @@ void AddInterface(const DEV_BROADCAST_HDR& header,
   const DevicePathIds ids = ParseDevicePathIds(name);
   event->emplace(flutter::EncodableValue(kClassGuidKey),
                  ValueHolding(GuidText(broadcast.dbcc_classguid)));
+  event->emplace(flutter::EncodableValue(kInstanceIdKey),
+                 StringOrNull(DeviceInstanceId(name)));
   event->emplace(flutter::EncodableValue(kNameKey),
                  ValueHolding(std::move(name)));
   event->emplace(flutter::EncodableValue(kVendorIdKey),

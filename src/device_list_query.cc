@@ -15,7 +15,13 @@ void SorvanePlugin::ReplyWithDeviceList(
       ReplyDeviceListUnavailable(*result, *listing.error_code);
       return;
     }
-    result->Success(ValueHolding(std::move(listing.devices)));
+    flutter::EncodableList devices;
+    devices.reserve(listing.devices.size());
+    for (const ListedDevice& device : listing.devices) {
+      devices.push_back(
+          ValueHolding(DescribeDevice(device, device_properties)));
+    }
+    result->Success(ValueHolding(std::move(devices)));
   } catch (const std::bad_alloc&) {
     // As for a count request: the empty reply needs no memory, and it still
     // leaves no call unanswered.

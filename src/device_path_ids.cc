@@ -1,6 +1,9 @@
 #include "device_path_ids.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <string>
 
 namespace sorvane {
 
@@ -80,11 +83,66 @@ std::optional<int32_t> IdAfterMarker(std::string_view path,
   return std::nullopt;
 }
 
+// What an interface path starts with: the Win32 device namespace, or the
+// NT one that older names use.
+constexpr std::string_view kPathPrefixes[] = {"\\\\?\\", "\\??\\"};
+
+// The characters of an interface class GUID in braces.
+constexpr size_t kBracedGuidLength = 38;
+
+// Returns whether `text` starts with a GUID in braces, followed by nothing or
+// by a reference string after a backslash.
+bool IsInterfaceClass(std::string_view text) {
+  if (text.size() < kBracedGuidLength || text.front() != '{' ||
+      text[kBracedGuidLength - 1] != '}') {
+    return false;
+  }
+  for (size_t index = 1; index + 1 < kBracedGuidLength; ++index) {
+    const bool dash = index == 9 || index == 14 || index == 19 || index == 24;
+    if (dash ? text[index] != '-' : HexDigitValue(text[index]) < 0) {
+      return false;
+    }
+  }
+  return text.size() == kBracedGuidLength || text[kBracedGuidLength] == '\\';
+}
+
 }  // namespace
 
 DevicePathIds ParseDevicePathIds(std::string_view path) {
   return {IdAfterMarker(path, kVendorMarkers),
           IdAfterMarker(path, kProductMarkers)};
+}
+
+std::optional<std::string> DeviceInstanceId(std::string_view path) {
+  const auto prefix =
+      std::find_if(std::begin(kPathPrefixes), std::end(kPathPrefixes),
+                   [path](std::string_view candidate) {
+                     return path.substr(0, candidate.size()) == candidate;
+                   });
+  if (prefix == std::end(kPathPrefixes)) {
+    return std::nullopt;
+  }
+  path.remove_prefix(prefix->size());
+  // The enumerator, the device id and the instance, each ended by a '#'.
+  constexpr int kInstanceParts = 3;
+  std::string instance_id;
+  for (int part = 0; part < kInstanceParts; ++part) {
+    const size_t end = path.find('#');
+    if (end == 0 || end == std::string_view::npos) {
+      return std::nullopt;
+    }
+    if (part > 0) {
+      instance_id += '\\';
+    }
+    for (char c : path.substr(0, end)) {
+      instance_id += AsciiUpper(c);
+    }
+    path.remove_prefix(end + 1);
+  }
+  if (!IsInterfaceClass(path)) {
+    return std::nullopt;
+  }
+  return instance_id;
 }
 
 }  // namespace sorvane

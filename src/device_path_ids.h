@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sorvane {
@@ -20,6 +21,13 @@ struct DevicePathIds {
 // _PID&hhhh, in any case. Each id comes from the first marker of its kind;
 // when four hex digits do not follow it, or a fifth does, the id is left out.
 DevicePathIds ParseDevicePathIds(std::string_view path);
+
+// Returns the device instance id that `path`, a device interface path as
+// UTF-8, carries: \\?\HID#VID_845E&PID_0001#0&0000&0&0#{GUID} carries
+// HID\VID_845E&PID_0001\0&0000&0&0, in upper case as Windows stores
+// instance ids. Returns nothing for a path without three non-empty parts
+// before its interface class. Throws std::bad_alloc when out of memory.
+std::optional<std::string> DeviceInstanceId(std::string_view path);
 
 }  // namespace sorvane
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace sorvane {
@@ -21,6 +22,11 @@ flutter::EncodableValue ValueHolding(T value) {
 inline flutter::EncodableValue IntegerOrNull(std::optional<int32_t> integer) {
   return integer ? flutter::EncodableValue(*integer)
                  : flutter::EncodableValue();
+}
+
+// Returns `text` as a string value, moved in, or null when there is none.
+inline flutter::EncodableValue StringOrNull(std::optional<std::string> text) {
+  return text ? ValueHolding(std::move(*text)) : flutter::EncodableValue();
 }
 
 }  // namespace sorvane

@@ -10,6 +10,7 @@
 
 #include "channel_names.h"
 #include "device_path_ids.h"
+#include "device_strings.h"
 #include "encodable_values.h"
 #include "utf8_from_utf16.h"
 
@@ -99,37 +100,6 @@ const char* DeviceTypeName(DWORD type) {
   }
 }
 
-// Returns the map of the device named `name` with `info`, whose type is
-// `type_name`.
-flutter::EncodableMap DeviceMap(const char* type_name, std::string name,
-                                const RID_DEVICE_INFO& info) {
-  // A HID device's info carries its ids; a keyboard's or a mouse's do not.
-  DevicePathIds ids;
-  std::optional<int32_t> usage_page;
-  std::optional<int32_t> usage;
-  if (info.dwType == RIM_TYPEHID) {
-    ids.vendor_id = static_cast<int32_t>(info.hid.dwVendorId);
-    ids.product_id = static_cast<int32_t>(info.hid.dwProductId);
-    usage_page = info.hid.usUsagePage;
-    usage = info.hid.usUsage;
-  } else {
-    ids = ParseDevicePathIds(name);
-  }
-  flutter::EncodableMap device;
-  device.emplace(flutter::EncodableValue(kTypeKey),
-                 flutter::EncodableValue(type_name));
-  device.emplace(flutter::EncodableValue(kNameKey),
-                 ValueHolding(std::move(name)));
-  device.emplace(flutter::EncodableValue(kVendorIdKey),
-                 IntegerOrNull(ids.vendor_id));
-  device.emplace(flutter::EncodableValue(kProductIdKey),
-                 IntegerOrNull(ids.product_id));
-  device.emplace(flutter::EncodableValue(kUsagePageKey),
-                 IntegerOrNull(usage_page));
-  device.emplace(flutter::EncodableValue(kUsageKey), IntegerOrNull(usage));
-  return device;
-}
-
 }  // namespace
 
 RawInputDeviceListing ListRawInputDevices() {
@@ -149,22 +119,64 @@ RawInputDeviceListing ListRawInputDevices() {
     if (!name) {
       continue;
     }
-    RID_DEVICE_INFO info;
-    std::memset(&info, 0, sizeof(info));
-    info.cbSize = sizeof(info);
-    UINT info_size = sizeof(info);
-    if (GetRawInputDeviceInfoW(entry.hDevice, RIDI_DEVICEINFO, &info,
-                               &info_size) == kFailure) {
+    ListedDevice device;
+    device.handle = entry.hDevice;
+    std::memset(&device.info, 0, sizeof(device.info));
+    device.info.cbSize = sizeof(device.info);
+    UINT info_size = sizeof(device.info);
+    if (GetRawInputDeviceInfoW(entry.hDevice, RIDI_DEVICEINFO, &device.info,
+                               &info_size) == kFailure ||
+        DeviceTypeName(device.info.dwType) == nullptr) {
       continue;
     }
-    const char* type_name = DeviceTypeName(info.dwType);
-    if (type_name == nullptr) {
-      continue;
-    }
-    listing.devices.push_back(
-        ValueHolding(DeviceMap(type_name, Utf8FromUtf16(*name), info)));
+    device.name.assign(name->data(), name->size());
+    listing.devices.push_back(std::move(device));
   }
   return listing;
+}
+
+flutter::EncodableMap DescribeDevice(const ListedDevice& device,
+                                     DevicePropertyReader& properties) {
+  std::string name = Utf8FromUtf16({device.name.data(), device.name.size()});
+  const RID_DEVICE_INFO& info = device.info;
+  // A HID device's info carries its ids; a keyboard's or a mouse's do not.
+  DevicePathIds ids;
+  std::optional<int32_t> usage_page;
+  std::optional<int32_t> usage;
+  if (info.dwType == RIM_TYPEHID) {
+    ids.vendor_id = static_cast<int32_t>(info.hid.dwVendorId);
+    ids.product_id = static_cast<int32_t>(info.hid.dwProductId);
+    usage_page = info.hid.usUsagePage;
+    usage = info.hid.usUsage;
+  } else {
+    ids = ParseDevicePathIds(name);
+  }
+  DeviceStrings strings = ReadDeviceStrings(device.name);
+  DeviceProperties read = properties.Read(device.name);
+  flutter::EncodableMap map;
+  map.emplace(flutter::EncodableValue(kTypeKey),
+              flutter::EncodableValue(DeviceTypeName(info.dwType)));
+  map.emplace(flutter::EncodableValue(kInstanceIdKey),
+              StringOrNull(DeviceInstanceId(name)));
+  map.emplace(flutter::EncodableValue(kNameKey), ValueHolding(std::move(name)));
+  map.emplace(flutter::EncodableValue(kVendorIdKey),
+              IntegerOrNull(ids.vendor_id));
+  map.emplace(flutter::EncodableValue(kProductIdKey),
+              IntegerOrNull(ids.product_id));
+  map.emplace(flutter::EncodableValue(kUsagePageKey),
+              IntegerOrNull(usage_page));
+  map.emplace(flutter::EncodableValue(kUsageKey), IntegerOrNull(usage));
+  map.emplace(flutter::EncodableValue(kManufacturerKey),
+              StringOrNull(std::move(strings.manufacturer)));
+  map.emplace(flutter::EncodableValue(kProductKey),
+              StringOrNull(std::move(strings.product)));
+  map.emplace(flutter::EncodableValue(kSerialNumberKey),
+              StringOrNull(std::move(strings.serial_number)));
+  map.emplace(flutter::EncodableValue(kDescriptionKey),
+              StringOrNull(std::move(read.description)));
+  map.emplace(flutter::EncodableValue(kContainerIdKey),
+              StringOrNull(std::move(read.container_id)));
+  return map;
 }
 
 }  // namespace sorvane

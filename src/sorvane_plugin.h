@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+#include "device_properties.h"
+
 namespace sorvane {
 
 // How a device change is forwarded: its method and its event's change.
@@ -90,6 +92,8 @@ class SorvanePlugin : public flutter::Plugin {
   flutter::PluginRegistrarWindows* registrar;
   // The id of the window-procedure delegate, for its removal.
   int32_t window_proc_id = -1;
+  // Reads the devices' properties for every device list.
+  DevicePropertyReader device_properties;
   // Whether the first WM_ACTIVATE has come; never reset.
   bool device_notifications_registered = false;
   // The event channel "sorvane/device_changes"; set before any message can

@@ -1,6 +1,7 @@
 #include <allocation_hook.h>
 #include <child_process.h>
 #include <gtest/gtest.h>
+#include <hid_simulation.h>
 #include <user32_simulation.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -64,16 +65,23 @@ struct RequestCase {
   bool copies_long_text;
 };
 
-// Attaches a mouse, a keyboard and a HID device whose names need memory of
-// their own.
+// The name of each of AttachThreeDevices' devices.
+constexpr char16_t kDeviceName[] =
+    uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})";
+
+// Attaches a mouse, a keyboard and a HID device whose names and strings need
+// memory of their own.
 void AttachThreeDevices() {
   std::vector<user32_simulation::RawInputDevice> devices;
   for (DWORD type : {RIM_TYPEMOUSE, RIM_TYPEKEYBOARD, RIM_TYPEHID}) {
-    devices.push_back(user32_simulation::MakeRawInputDevice(
-        type + 1, type,
-        uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})"));
+    devices.push_back(
+        user32_simulation::MakeRawInputDevice(type + 1, type, kDeviceName));
   }
   user32_simulation::SetAttachedRawInputDevices(std::move(devices));
+  hid_simulation::SetHidDevices(
+      {{kDeviceName, u"A manufacturer of input devices",
+        u"A product with a long name", u"A serial number of some length",
+        std::nullopt}});
 }
 
 // Delivers the request of `test_case` to a newly registered plugin, with the
@@ -84,6 +92,7 @@ std::optional<Bytes> RequestWithFailingAllocation(const RequestCase& test_case,
                                                   size_t allocation,
                                                   size_t* allocations) {
   user32_simulation::Reset();
+  hid_simulation::Reset();
   AttachThreeDevices();
   RegisteredPlugin plugin;
   if (test_case.query_fails) {
@@ -162,9 +171,8 @@ TEST(AllocationFailureTest, ARequestIsAnsweredAtEveryAllocation) {
     Tally tally;
     for (size_t allocation = 1; allocation <= plugin_allocations;
          ++allocation) {
-      const Finding finding = RunInChildProcess([&] {
-        return RequestAtFailingAllocation(test_case, allocation);
-      });
+      const Finding finding = RunInChildProcess(
+          [&] { return RequestAtFailingAllocation(test_case, allocation); });
       EXPECT_TRUE(finding == kNotHandedToThePlugin || finding == kAnswered ||
                   finding == kEndedByThePlatform)
           << "allocation " << allocation << ": " << finding;
@@ -339,9 +347,9 @@ TEST(AllocationFailureTest, AnEventWithoutMemoryIsLostAndNothingElse) {
     Bytes broadcast;
   };
   Bytes volume(sizeof(DEV_BROADCAST_VOLUME));
-  const DEV_BROADCAST_VOLUME every_drive = {
-      sizeof(DEV_BROADCAST_VOLUME), DBT_DEVTYP_VOLUME, 0, 0x03FFFFFF,
-      DBTF_MEDIA};
+  const DEV_BROADCAST_VOLUME every_drive = {sizeof(DEV_BROADCAST_VOLUME),
+                                            DBT_DEVTYP_VOLUME, 0, 0x03FFFFFF,
+                                            DBTF_MEDIA};
   std::memcpy(volume.data(), &every_drive, sizeof(every_drive));
   const Case cases[] = {
       {"interface",
@@ -363,8 +371,8 @@ TEST(AllocationFailureTest, AnEventWithoutMemoryIsLostAndNothingElse) {
     for (size_t allocation = 1; allocation <= allocations; ++allocation) {
       const Finding finding = RunInChildProcess([&] {
         size_t unused = 0;
-        return SendArrivalWithFailingAllocation(test_case.broadcast,
-                                                allocation, &unused);
+        return SendArrivalWithFailingAllocation(test_case.broadcast, allocation,
+                                                &unused);
       });
       EXPECT_TRUE(finding == kEventLost || finding == kBothLost ||
                   finding == kEndedByThePlatform)

@@ -1,6 +1,7 @@
 # Checks that LIBRARY exports SorvanePluginRegisterWithRegistrar and nothing
-# else, and, for the DLL, that it imports only from system DLLs and the
-# embedding, as a plugin DLL of a Flutter application does.
+# else, and, for the DLL, that it imports only from system DLLs (hid.dll for
+# the devices' strings) and the embedding, as a plugin DLL of a Flutter
+# application does.
 if(WINDOWS)
   execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY}
     OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
@@ -12,7 +13,7 @@ if(WINDOWS)
   list(TRANSFORM imports REPLACE "^DLL Name: " "")
   list(TRANSFORM imports TOLOWER)
   foreach(import IN LISTS imports)
-    if(NOT import MATCHES "^(user32|kernel32|msvcrt|flutter_windows)\\.dll$"
+    if(NOT import MATCHES "^(user32|kernel32|hid|msvcrt|flutter_windows)\\.dll$"
        AND NOT import MATCHES "^api-ms-win-crt-.*\\.dll$")
       message(FATAL_ERROR "unexpected import: ${import} (all: ${imports})")
     endif()

@@ -119,8 +119,10 @@ EncodableMap Event(const char* change, int32_t device_type,
 
 // Returns the fields of a device-interface event of the HID class.
 EncodableMap InterfaceFields(const std::string& name, EncodableValue vendor_id,
-                             EncodableValue product_id) {
+                             EncodableValue product_id,
+                             EncodableValue instance_id = EncodableValue()) {
   return {
+      {EncodableValue("instance_id"), std::move(instance_id)},
       {EncodableValue("class_guid"),
        EncodableValue("{4D1E55B2-F16F-11CF-88CB-001111000030}")},
       {EncodableValue("name"), EncodableValue(name.c_str())},
@@ -168,13 +170,15 @@ TEST(DeviceChangeEventTest, ReadsWhatEachBroadcastHoldsWithinItsSize) {
       {"interface arrival", "added",
        InterfaceBroadcast(Utf16(kWineMousePath) + WCHAR{0}),
        Event("added", 5,
-             InterfaceFields(kWineMousePath, EncodableValue(0x845E),
-                             EncodableValue(0x0001)))},
+             InterfaceFields(
+                 kWineMousePath, EncodableValue(0x845E), EncodableValue(0x0001),
+                 EncodableValue(R"(HID\VID_845E&PID_0001\0&0000&0&0)")))},
       {"interface removal", "removed",
        InterfaceBroadcast(Utf16(kWineMousePath) + WCHAR{0}),
        Event("removed", 5,
-             InterfaceFields(kWineMousePath, EncodableValue(0x845E),
-                             EncodableValue(0x0001)))},
+             InterfaceFields(
+                 kWineMousePath, EncodableValue(0x845E), EncodableValue(0x0001),
+                 EncodableValue(R"(HID\VID_845E&PID_0001\0&0000&0&0)")))},
       {"interface name without ids", "added",
        InterfaceBroadcast(Utf16(R"(\\?\ROOT#SYSTEM#0000)") + WCHAR{0}),
        Event("added", 5,

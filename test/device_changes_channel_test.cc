@@ -72,13 +72,15 @@ Bytes Concatenated(const std::vector<Bytes>& parts) {
 Bytes InterfaceEvent(const char* change) {
   return Concatenated({
       {0x00},        // success
-      {0x0d, 0x06},  // map of 6 entries
+      {0x0d, 0x07},  // map of 7 entries
       ShortString("change"),
       ShortString(change),
       ShortString("class_guid"),
       ShortString("{4D1E55B2-F16F-11CF-88CB-001111000030}"),
       ShortString("device_type"),
       {0x03, 0x05, 0x00, 0x00, 0x00},  // 32-bit integer 5
+      ShortString("instance_id"),
+      {0x00},  // null: the name has no instance id's shape
       ShortString("name"),
       ShortString(R"(\\?\HID#VID_845E&PID_0001)"),
       ShortString("product_id"),

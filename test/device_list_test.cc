@@ -1,6 +1,8 @@
+#include <cfgmgr32_simulation.h>
 #include <flutter/encodable_value.h>
 #include <flutter/standard_message_codec.h>
 #include <gtest/gtest.h>
+#include <hid_simulation.h>
 #include <user32_simulation.h>
 #include <windows.h>
 
@@ -36,20 +38,53 @@ std::string Ascii(const std::u16string& text) {
   return std::string(text.begin(), text.end());
 }
 
-// Returns the map that describes a device.
-EncodableValue DeviceMap(const char* type, const std::string& name,
-                         EncodableValue vendor_id, EncodableValue product_id,
-                         EncodableValue usage_page = EncodableValue(),
-                         EncodableValue usage = EncodableValue()) {
-  return EncodableValue(EncodableMap{
+// Returns the map that describes a device whose strings and properties
+// cannot be read, and whose name carries no instance id.
+EncodableMap DeviceFields(const char* type, const std::string& name,
+                          EncodableValue vendor_id, EncodableValue product_id,
+                          EncodableValue usage_page = EncodableValue(),
+                          EncodableValue usage = EncodableValue()) {
+  return EncodableMap{
       {EncodableValue("type"), EncodableValue(type)},
       {EncodableValue("name"), EncodableValue(name.c_str())},
       {EncodableValue("vendor_id"), std::move(vendor_id)},
       {EncodableValue("product_id"), std::move(product_id)},
       {EncodableValue("usage_page"), std::move(usage_page)},
       {EncodableValue("usage"), std::move(usage)},
-  });
+      {EncodableValue("manufacturer"), EncodableValue()},
+      {EncodableValue("product"), EncodableValue()},
+      {EncodableValue("serial_number"), EncodableValue()},
+      {EncodableValue("instance_id"), EncodableValue()},
+      {EncodableValue("description"), EncodableValue()},
+      {EncodableValue("container_id"), EncodableValue()},
+  };
 }
+
+// Returns `fields` with each of `changes` set.
+EncodableMap With(EncodableMap fields, const EncodableMap& changes) {
+  for (const auto& [key, value] : changes) {
+    fields[key] = value;
+  }
+  return fields;
+}
+
+// Returns the map of a device as DeviceFields gives it.
+EncodableValue DeviceMap(const char* type, const std::string& name,
+                         EncodableValue vendor_id, EncodableValue product_id,
+                         EncodableValue usage_page = EncodableValue(),
+                         EncodableValue usage = EncodableValue()) {
+  return EncodableValue(DeviceFields(type, name, std::move(vendor_id),
+                                     std::move(product_id),
+                                     std::move(usage_page), std::move(usage)));
+}
+
+// The instance ids that Wine's devices' names carry.
+const EncodableMap kWineMouseInstance = {
+    {EncodableValue("instance_id"),
+     EncodableValue(R"(HID\VID_845E&PID_0001\0&0000&0&0)")}};
+const EncodableMap kWineKeyboardInstance = {
+    {EncodableValue("instance_id"),
+     EncodableValue(R"(HID\VID_845E&PID_0002\0&0000&0&0)")}};
 
 // Returns the value of the success envelope `reply`, or a string that says
 // what else the reply is.
@@ -65,8 +100,15 @@ EncodableValue SuccessValue(const Bytes& reply) {
 
 class DeviceListTest : public RegisteredPluginTest {
  protected:
-  DeviceListTest() { user32_simulation::Reset(); }
-  ~DeviceListTest() override { user32_simulation::Reset(); }
+  DeviceListTest() { ResetSimulations(); }
+  ~DeviceListTest() override { ResetSimulations(); }
+
+  // Resets everything the simulated Windows holds.
+  static void ResetSimulations() {
+    user32_simulation::Reset();
+    hid_simulation::Reset();
+    cfgmgr32_simulation::Reset();
+  }
 };
 
 TEST_F(DeviceListTest, ListsEveryDeviceWithItsIdentity) {
@@ -83,10 +125,14 @@ TEST_F(DeviceListTest, ListsEveryDeviceWithItsIdentity) {
       {"Wine's mouse and keyboard",
        {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse),
         MakeRawInputDevice(2, RIM_TYPEKEYBOARD, kWineKeyboard)},
-       {DeviceMap("mouse", Ascii(kWineMouse), EncodableValue(0x845E),
-                  EncodableValue(0x0001)),
-        DeviceMap("keyboard", Ascii(kWineKeyboard), EncodableValue(0x845E),
-                  EncodableValue(0x0002))}},
+       {EncodableValue(
+            With(DeviceFields("mouse", Ascii(kWineMouse),
+                              EncodableValue(0x845E), EncodableValue(0x0001)),
+                 kWineMouseInstance)),
+        EncodableValue(
+            With(DeviceFields("keyboard", Ascii(kWineKeyboard),
+                              EncodableValue(0x845E), EncodableValue(0x0002)),
+                 kWineKeyboardInstance))}},
       {"HID device, ids from its info rather than its name",
        {MakeRawInputDevice(7, RIM_TYPEHID, u"\\\\?\\HID#VID_1111&PID_2222#1",
                            0x046D, 0xC52B, 0x000C, 0x0001)},
@@ -131,6 +177,196 @@ TEST_F(DeviceListTest, ListsEveryDeviceWithItsIdentity) {
   }
 }
 
+// Returns the keys of a device's strings set to `manufacturer`, `product`
+// and `serial_number`.
+EncodableMap Strings(EncodableValue manufacturer, EncodableValue product,
+                     EncodableValue serial_number) {
+  return {{EncodableValue("manufacturer"), std::move(manufacturer)},
+          {EncodableValue("product"), std::move(product)},
+          {EncodableValue("serial_number"), std::move(serial_number)}};
+}
+
+TEST_F(DeviceListTest, GivesEachDevicesStringsUpToTheirNulAndTheBuffer) {
+  const EncodableValue null;
+  // What a buffer of 256 units keeps of a longer string.
+  const std::string cut(256, 'x');
+  struct Case {
+    const char* name;
+    hid_simulation::HidDevice device;
+    EncodableMap strings;
+  };
+  const Case cases[] = {
+      {"Wine's mouse",
+       {kWineMouse, u"The Wine Project", u"Wine HID mouse", u"0000", {}},
+       Strings(EncodableValue("The Wine Project"),
+               EncodableValue("Wine HID mouse"), EncodableValue("0000"))},
+      {"no strings", {kWineMouse, {}, {}, {}, {}}, Strings(null, null, null)},
+      {"empty strings",
+       {kWineMouse, u"", u"", u"", {}},
+       Strings(null, null, null)},
+      {"a USB string's 126 units and more",
+       {kWineMouse,
+        std::u16string(126, u'm'),
+        std::u16string(255, u'p'),
+        std::u16string(257, u'x'),
+        {}},
+       Strings(EncodableValue(std::string(126, 'm').c_str()),
+               EncodableValue(std::string(255, 'p').c_str()),
+               EncodableValue(cut.c_str()))},
+      {"a string that fills the buffer, without its NUL",
+       {kWineMouse, {}, std::u16string(256, u'x'), {}, {}},
+       Strings(null, EncodableValue(cut.c_str()), null)},
+      {"units after a NUL, and characters beyond ASCII",
+       {kWineMouse,
+        std::u16string(u"Caf\u00e9\0junk", 9),
+        u"\U0001F5B1 mouse",
+        {},
+        {}},
+       Strings(EncodableValue("Caf\xC3\xA9"),
+               EncodableValue("\xF0\x9F\x96\xB1 mouse"), null)},
+      {"a device that cannot be opened",
+       {kWineMouse, u"M", u"P", u"S", ERROR_ACCESS_DENIED},
+       Strings(null, null, null)},
+      {"a device of another name",
+       {u"OTHER", u"M", u"P", u"S", {}},
+       Strings(null, null, null)},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    ResetSimulations();
+    user32_simulation::SetAttachedRawInputDevices(
+        {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse)});
+    hid_simulation::SetHidDevices({test_case.device});
+    EXPECT_EQ(
+        SuccessValue(Call(kListRequest)),
+        EncodableValue(EncodableList{EncodableValue(With(
+            With(DeviceFields("mouse", Ascii(kWineMouse),
+                              EncodableValue(0x845E), EncodableValue(0x0001)),
+                 kWineMouseInstance),
+            test_case.strings))}));
+    // Opened once, with no access rights and full sharing, and closed.
+    EXPECT_EQ(hid_simulation::FileOpenCount(), 1u);
+    const std::optional<hid_simulation::FileOpen> open =
+        hid_simulation::LastFileOpen();
+    ASSERT_TRUE(open.has_value());
+    EXPECT_EQ(open->desired_access, 0u);
+    EXPECT_EQ(open->share_mode,
+              static_cast<DWORD>(FILE_SHARE_READ | FILE_SHARE_WRITE));
+    EXPECT_EQ(open->creation_disposition, static_cast<DWORD>(OPEN_EXISTING));
+    EXPECT_EQ(hid_simulation::OpenHandleCount(), 0u);
+  }
+}
+
+// Returns the keys of a device's properties set to `description` and
+// `container_id`.
+EncodableMap Properties(EncodableValue description,
+                        EncodableValue container_id) {
+  return {{EncodableValue("description"), std::move(description)},
+          {EncodableValue("container_id"), std::move(container_id)}};
+}
+
+TEST_F(DeviceListTest, GivesEachDevicesPropertiesWhereCfgmgr32HasThem) {
+  using cfgmgr32_simulation::GuidProperty;
+  using cfgmgr32_simulation::StringProperty;
+  const EncodableValue null;
+  const GUID container = {0x12345678,
+                          0x9ABC,
+                          0xDEF0,
+                          {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};
+  const EncodableValue container_text("{12345678-9ABC-DEF0-0123-456789ABCDEF}");
+  const std::u16string instance = u"HID\\VID_845E&PID_0001\\0&0000&0&0";
+  const std::u16string long_description(600, u'd');
+  struct Case {
+    const char* name;
+    cfgmgr32_simulation::DeviceNode node;
+    // The function cfgmgr32 lacks, if any.
+    const char* missing;
+    EncodableMap properties;
+  };
+  const Case cases[] = {
+      {"friendly name, description and container",
+       {instance, kWineMouse, StringProperty(u"Friendly"),
+        StringProperty(u"Described"), GuidProperty(container)},
+       nullptr,
+       Properties(EncodableValue("Friendly"), container_text)},
+      {"description without a friendly name",
+       {instance, kWineMouse, {}, StringProperty(u"Described"), {}},
+       nullptr,
+       Properties(EncodableValue("Described"), null)},
+      {"a friendly name and a container of the wrong types",
+       {instance, kWineMouse, GuidProperty(container),
+        StringProperty(u"Described"), StringProperty(u"{1}")},
+       nullptr,
+       Properties(EncodableValue("Described"), null)},
+      {"an empty friendly name",
+       {instance,
+        kWineMouse,
+        StringProperty(u""),
+        StringProperty(u"Described"),
+        {}},
+       nullptr,
+       Properties(EncodableValue("Described"), null)},
+      {"a description longer than the first buffer",
+       {instance, kWineMouse, {}, StringProperty(long_description), {}},
+       nullptr,
+       Properties(EncodableValue(std::string(600, 'd').c_str()), null)},
+      {"no properties",
+       {instance, kWineMouse, {}, {}, {}},
+       nullptr,
+       Properties(null, null)},
+      {"an interface of no node",
+       {instance, u"OTHER", StringProperty(u"F"), {}, {}},
+       nullptr,
+       Properties(null, null)},
+      {"no interface property call, as in Wine 8",
+       {instance,
+        kWineMouse,
+        StringProperty(u"F"),
+        {},
+        GuidProperty(container)},
+       "CM_Get_Device_Interface_PropertyW",
+       Properties(null, null)},
+      {"no locate call",
+       {instance, kWineMouse, StringProperty(u"F"), {}, {}},
+       "CM_Locate_DevNodeW",
+       Properties(null, null)},
+      {"no node property call",
+       {instance, kWineMouse, StringProperty(u"F"), {}, {}},
+       "CM_Get_DevNode_PropertyW",
+       Properties(null, null)},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    // A plugin of its own, so that cfgmgr32 is looked up anew.
+    ResetSimulations();
+    RegisteredPlugin plugin;
+    user32_simulation::SetAttachedRawInputDevices(
+        {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse)});
+    cfgmgr32_simulation::SetDeviceNodes({test_case.node});
+    if (test_case.missing != nullptr) {
+      cfgmgr32_simulation::RemoveExport(test_case.missing);
+    }
+    const EncodableValue expected(EncodableList{EncodableValue(
+        With(With(DeviceFields("mouse", Ascii(kWineMouse),
+                               EncodableValue(0x845E), EncodableValue(0x0001)),
+                  kWineMouseInstance),
+             test_case.properties))});
+    EXPECT_EQ(SuccessValue(plugin.Deliver(kListRequest).value_or(Bytes{})),
+              expected);
+    EXPECT_EQ(SuccessValue(plugin.Deliver(kListRequest).value_or(Bytes{})),
+              expected);
+    // Loaded on the first request and kept, unless a function is missing;
+    // then never called.
+    EXPECT_EQ(cfgmgr32_simulation::LoadedReferenceCount(),
+              test_case.missing == nullptr ? 1 : 0);
+    if (test_case.missing != nullptr) {
+      EXPECT_EQ(cfgmgr32_simulation::PropertyCallCount(), 0u);
+    }
+  }
+  EXPECT_EQ(cfgmgr32_simulation::LoadedReferenceCount(), 0)
+      << "released with the plugin";
+}
+
 TEST_F(DeviceListTest, ADeviceGoneBeforeItsInfoIsLeftOut) {
   user32_simulation::SetAttachedRawInputDevices(
       {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse),
@@ -138,9 +374,34 @@ TEST_F(DeviceListTest, ADeviceGoneBeforeItsInfoIsLeftOut) {
   user32_simulation::DetachRawInputDeviceAfterNextList(
       reinterpret_cast<HANDLE>(1));
   EXPECT_EQ(SuccessValue(Call(kListRequest)),
-            EncodableValue(EncodableList{
-                DeviceMap("keyboard", Ascii(kWineKeyboard),
-                          EncodableValue(0x845E), EncodableValue(0x0002))}));
+            EncodableValue(EncodableList{EncodableValue(With(
+                DeviceFields("keyboard", Ascii(kWineKeyboard),
+                             EncodableValue(0x845E), EncodableValue(0x0002)),
+                kWineKeyboardInstance))}));
+}
+
+TEST_F(DeviceListTest, ADeviceWhoseInfoFailsAfterItsNameIsLeftOut) {
+  user32_simulation::SetAttachedRawInputDevices(
+      {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse),
+       MakeRawInputDevice(2, RIM_TYPEKEYBOARD, u"K")});
+  user32_simulation::FailNextRawInputDeviceInfo(RIDI_DEVICEINFO,
+                                                ERROR_INVALID_HANDLE);
+  EXPECT_EQ(SuccessValue(Call(kListRequest)),
+            EncodableValue(EncodableList{DeviceMap(
+                "keyboard", "K", EncodableValue(), EncodableValue())}));
+}
+
+TEST_F(DeviceListTest, AFetchThatFailsOtherwiseThanShortIsNotRetried) {
+  user32_simulation::SetAttachedRawInputDevices(
+      {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse)});
+  user32_simulation::FailNextRawInputDeviceListFetch(ERROR_INVALID_PARAMETER);
+  const EncodableValue code(static_cast<int32_t>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(Call(kListRequest),
+            *flutter::StandardMethodCodec::GetInstance().EncodeErrorEnvelope(
+                "unavailable", "The raw input device list could not be read.",
+                &code));
+  // One count and one fetch.
+  EXPECT_EQ(user32_simulation::GetRawInputDeviceListCallCount(), 2u);
 }
 
 TEST_F(DeviceListTest, AListThatCannotBeReadGetsTheCountsError) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace sorvane {
 namespace {
@@ -43,6 +44,8 @@ TEST(DevicePathIdsTest, ReadsTheIdsThatAPathCarries) {
        std::nullopt},
       {"marker at the end", R"(\\?\USB#VID_)", std::nullopt, std::nullopt},
       {"a fifth digit", R"(\\?\USB#VID_045E1&PID_07A5)", std::nullopt, 0x07A5},
+      {"a fifth digit 0", R"(\\?\USB#VID_045E0&PID_07A5)", std::nullopt,
+       0x07A5},
       {"not a hex digit", R"(\\?\USB#VID_04G5&PID_07A5)", std::nullopt, 0x07A5},
       {"only the first marker counts", R"(\\?\USB#VID_xx&VID_045E)",
        std::nullopt, std::nullopt},
@@ -52,6 +55,48 @@ TEST(DevicePathIdsTest, ReadsTheIdsThatAPathCarries) {
     const DevicePathIds ids = ParseDevicePathIds(test_case.path);
     EXPECT_EQ(ids.vendor_id, test_case.vendor_id);
     EXPECT_EQ(ids.product_id, test_case.product_id);
+  }
+}
+
+TEST(DevicePathIdsTest, ReadsTheInstanceIdThatAPathCarries) {
+  struct Case {
+    const char* name;
+    const char* path;
+    std::optional<std::string> instance_id;
+  };
+  const Case cases[] = {
+      {"Wine's mouse",
+       R"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})",
+       R"(HID\VID_845E&PID_0001\0&0000&0&0)"},
+      {"lower case, as Windows writes many names",
+       R"(\\?\hid#vid_046d&pid_c52b&mi_00#7&1f0e4f5&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd})",
+       R"(HID\VID_046D&PID_C52B&MI_00\7&1F0E4F5&0&0000)"},
+      {"the NT namespace of older names",
+       R"(\??\ACPI#PNP0303#4&1d401fb5&0#{884b96c3-56ef-11d1-bc8c-00a0c91405dd})",
+       R"(ACPI\PNP0303\4&1D401FB5&0)"},
+      {"a reference string after the class",
+       R"(\\?\ROOT#SYSTEM#0000#{4d1e55b2-f16f-11cf-88cb-001111000030}\kbd)",
+       R"(ROOT\SYSTEM\0000)"},
+      {"no class", R"(\\?\HID#VID_1111&PID_2222#1)", std::nullopt},
+      {"no prefix",
+       R"(HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})",
+       std::nullopt},
+      {"an empty part",
+       R"(\\?\HID##0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})",
+       std::nullopt},
+      {"a fourth part before the class",
+       R"(\\?\HID#A#B#C#{378de44c-56ef-11d1-bc8c-00a0c91405dd})", std::nullopt},
+      {"a class cut short",
+       R"(\\?\HID#A#B#{378de44c-56ef-11d1-bc8c-00a0c91405d})", std::nullopt},
+      {"a class that is no GUID",
+       R"(\\?\HID#A#B#{378de44c-56ef-11d1-bc8c-00a0c91405dz})", std::nullopt},
+      {"more after the class",
+       R"(\\?\HID#A#B#{378de44c-56ef-11d1-bc8c-00a0c91405dd}x)", std::nullopt},
+      {"empty path", "", std::nullopt},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    EXPECT_EQ(DeviceInstanceId(test_case.path), test_case.instance_id);
   }
 }
 

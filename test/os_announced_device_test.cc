@@ -9,6 +9,7 @@
 // After windows.h, whose types it uses.
 #include <dbt.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,15 @@ TEST_F(OsAnnouncedDeviceEventsTest,
         InterfaceNames(listened_engine_.TakeDeviceChanges(), step.event);
     ASSERT_EQ(names.size(), 1u);
     ASSERT_TRUE(IsTestDeviceInterface(names[0])) << "announced: " << names[0];
+    // \\?\ROOT#SORVANE_TEST_DEVICE#id#{class} is the device
+    // ROOT\SORVANE_TEST_DEVICE\ID.
+    const std::string name = test_support::Utf8FromWide(names[0]);
+    std::string instance_id = name.substr(4, name.rfind('#') - 4);
+    for (char& c : instance_id) {
+      c = c == '#'
+              ? '\\'
+              : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     const flutter::EncodableMap expected = {
         {flutter::EncodableValue("change"),
          flutter::EncodableValue(step.change)},
@@ -172,6 +182,8 @@ TEST_F(OsAnnouncedDeviceEventsTest,
          flutter::EncodableValue(test_support::Utf8FromWide(names[0]).c_str())},
         {flutter::EncodableValue("vendor_id"), flutter::EncodableValue()},
         {flutter::EncodableValue("product_id"), flutter::EncodableValue()},
+        {flutter::EncodableValue("instance_id"),
+         flutter::EncodableValue(instance_id.c_str())},
     };
     EXPECT_EQ(listened_engine_.TakeEvents(),
               std::vector<flutter::EncodableValue>{

@@ -92,6 +92,27 @@ TEST_F(OsListedDevicesTest, ListsWindowsDevicesWithTheirNamesAndVendor) {
         std::get<std::string>(map.at(flutter::EncodableValue("name"))));
     EXPECT_EQ(map.at(flutter::EncodableValue("vendor_id")),
               flutter::EncodableValue(kWineVendorId));
+    // Wine's own devices give their HID strings; Wine 8 finds none of the
+    // configuration manager's properties.
+    const std::string& type =
+        std::get<std::string>(map.at(flutter::EncodableValue("type")));
+    EXPECT_EQ(map.at(flutter::EncodableValue("manufacturer")),
+              flutter::EncodableValue("The Wine Project"));
+    EXPECT_EQ(map.at(flutter::EncodableValue("product")),
+              flutter::EncodableValue(type == "mouse"      ? "Wine HID mouse"
+                                      : type == "keyboard" ? "Wine HID keyboard"
+                                                           : "?"));
+    EXPECT_EQ(map.at(flutter::EncodableValue("serial_number")),
+              flutter::EncodableValue("0000"));
+    EXPECT_EQ(map.at(flutter::EncodableValue("description")),
+              flutter::EncodableValue());
+    EXPECT_EQ(map.at(flutter::EncodableValue("container_id")),
+              flutter::EncodableValue());
+    const auto* instance_id = std::get_if<std::string>(
+        &map.at(flutter::EncodableValue("instance_id")));
+    ASSERT_NE(instance_id, nullptr);
+    EXPECT_EQ(instance_id->rfind("HID\\VID_845E&PID_000", 0), 0u)
+        << *instance_id;
   }
   EXPECT_EQ(names, NamesWindowsLists());
 }

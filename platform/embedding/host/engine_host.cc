@@ -4,6 +4,10 @@
 
 #include "engine_objects.h"
 
+#ifndef _WIN32
+#include <user32_simulation.h>
+#endif
+
 static_assert(sizeof(void*) != 8 || sizeof(FlutterDesktopMessage) == 40,
               "FlutterDesktopMessage is 40 bytes on x64");
 
@@ -265,6 +269,23 @@ LRESULT EngineHost::SendWindowMessage(UINT message, WPARAM wparam,
   return SendMessageW(engine_->view.window, message, wparam, lparam);
 #else
   return engine_->OfferWindowMessage(message, wparam, lparam).value_or(0);
+#endif
+}
+
+void EngineHost::RunDueTimers() {
+#ifdef _WIN32
+  MSG message;
+  while (PeekMessageW(&message, engine_->view.window, WM_TIMER, WM_TIMER,
+                      PM_REMOVE)) {
+    DispatchMessageW(&message);
+  }
+#else
+  // Asked one at a time, so that a timer stopped by an earlier one's message
+  // gets none.
+  while (const std::optional<UINT_PTR> id =
+             user32_simulation::TakeDueTimer(engine_->view.window)) {
+    SendWindowMessage(WM_TIMER, *id, 0);
+  }
 #endif
 }
 

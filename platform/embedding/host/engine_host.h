@@ -16,7 +16,7 @@
 // offers each message to the top-level delegates in the order of their
 // registration and otherwise calls DefWindowProcW. Elsewhere the window is a
 // handle value and SendWindowMessage offers the message to the delegates
-// directly.
+// directly, RunDueTimers the WM_TIMER of each due timer.
 
 #include <flutter_windows.h>
 
@@ -125,6 +125,11 @@ class ENGINE_HOST_EXPORT EngineHost {
   // procedure's result: SendMessageW on Windows; elsewhere the result of the
   // first top-level delegate that handles it, or 0.
   LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+  // Delivers WM_TIMER to the top-level window for each of its timers that is
+  // due, as a message loop does: on Windows from the thread's queue; elsewhere
+  // as the simulated user32's clock has them, through SendWindowMessage.
+  void RunDueTimers();
 
   // Returns the number of top-level window-procedure callbacks registered
   // with the engine.

@@ -16,6 +16,10 @@ typedef uint16_t USHORT;
 typedef int32_t LONG;
 typedef uint32_t UINT;
 typedef uint32_t DWORD;
+typedef uint32_t ULONG;
+typedef ULONG* PULONG;
+typedef uint8_t BOOLEAN;
+typedef BYTE* PBYTE;
 typedef UINT* PUINT;
 typedef int64_t LONG_PTR;
 typedef uint64_t UINT_PTR;
@@ -28,7 +32,19 @@ typedef void* HANDLE;
 typedef PVOID HDEVNOTIFY;
 // A UTF-16 code unit, unlike Linux's 32-bit wchar_t.
 typedef char16_t WCHAR;
+typedef const WCHAR* LPCWSTR;
 typedef struct HWND__* HWND;
+typedef struct HINSTANCE__* HMODULE;
+// What GetProcAddress returns: any function, cast to its own type by the
+// caller.
+typedef LONG_PTR(WINAPI* FARPROC)();
+typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+// A timer's callback; the simulation delivers WM_TIMER instead.
+typedef void(WINAPI* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+
+// What CreateFileW returns on failure.
+#define INVALID_HANDLE_VALUE \
+  (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
 
 #define TRUE 1
 #define FALSE 0
@@ -57,10 +73,17 @@ typedef struct _GUID {
 
 // Error codes.
 #define ERROR_SUCCESS 0L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_INVALID_PARAMETER 87L
+#define ERROR_GEN_FAILURE 31L
+#define ERROR_SHARING_VIOLATION 32L
 #define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_INVALID_FLAGS 1004L
 #define ERROR_NOACCESS 998L
 
@@ -118,6 +141,18 @@ typedef struct tagRID_DEVICE_INFO {
 #define DEVICE_NOTIFY_SERVICE_HANDLE 0x00000001
 #define DEVICE_NOTIFY_ALL_INTERFACE_CLASSES 0x00000004
 
+// Sharing modes and the creation disposition of CreateFileW.
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define OPEN_EXISTING 3
+
+// A flag of LoadLibraryExW: only the system directory is searched.
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+
+// The bounds SetTimer clamps a timer's period to.
+#define USER_TIMER_MINIMUM 0x0000000A
+#define USER_TIMER_MAXIMUM 0x7FFFFFFF
+
 static_assert(sizeof(WCHAR) == 2, "WCHAR is a UTF-16 code unit");
 static_assert(sizeof(WPARAM) == 8 && sizeof(LPARAM) == 8 &&
                   sizeof(LRESULT) == 8,
@@ -156,6 +191,36 @@ HDEVNOTIFY WINAPI RegisterDeviceNotificationW(HANDLE recipient,
 
 // Withdraws a registration made with RegisterDeviceNotificationW.
 BOOL WINAPI UnregisterDeviceNotification(HDEVNOTIFY handle);
+
+// Opens the file or device `file_name`. Returns INVALID_HANDLE_VALUE on
+// failure.
+HANDLE WINAPI CreateFileW(LPCWSTR file_name, DWORD desired_access,
+                          DWORD share_mode,
+                          LPSECURITY_ATTRIBUTES security_attributes,
+                          DWORD creation_disposition,
+                          DWORD flags_and_attributes, HANDLE template_file);
+
+// Closes a handle that CreateFileW opened. Returns FALSE on failure.
+BOOL WINAPI CloseHandle(HANDLE object);
+
+// Loads the library `file_name` with `flags` (LOAD_LIBRARY_...); `file` must
+// be null. Returns null on failure.
+HMODULE WINAPI LoadLibraryExW(LPCWSTR file_name, HANDLE file, DWORD flags);
+
+// Returns the export `proc_name` of `module`, or null when it has none.
+FARPROC WINAPI GetProcAddress(HMODULE module, const char* proc_name);
+
+// Releases a library that LoadLibraryExW loaded. Returns FALSE on failure.
+BOOL WINAPI FreeLibrary(HMODULE module);
+
+// Starts or replaces the timer `id_event` of `window`, which then gets
+// WM_TIMER with the id as wParam every `elapse` milliseconds. Returns the id,
+// or 0 on failure.
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id_event, UINT elapse,
+                         TIMERPROC timer_function);
+
+// Stops the timer `id_event` of `window`. Returns FALSE when there is none.
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id_event);
 
 }  // extern "C"
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,14 @@ void SetAttachedRawInputDeviceCount(UINT count);
 // Makes the next GetRawInputDeviceList call fail with `error_code`.
 void FailNextGetRawInputDeviceList(DWORD error_code);
 
+// Makes the next GetRawInputDeviceList call given a list, one that fetches,
+// fail with `error_code`; the counts before it succeed.
+void FailNextRawInputDeviceListFetch(DWORD error_code);
+
+// Makes the next GetRawInputDeviceInfoW call with `command` fail with
+// `error_code`, as for a device gone between two questions.
+void FailNextRawInputDeviceInfo(UINT command, DWORD error_code);
+
 // Makes each of the next `times` GetRawInputDeviceList calls given a list
 // find one more HID device attached first, as a device plugged in between the
 // count and the fetch: a list sized by the count is then too small. Call it
@@ -78,8 +87,29 @@ size_t GetRawInputDeviceListCallCount();
 // Returns the number of GetRawInputDeviceInfoW calls since the last Reset().
 size_t GetRawInputDeviceInfoCallCount();
 
-// Forgets the calls, clears pending failures, growths, detachments and the
-// last error, and detaches every device.
+// A timer that SetTimer started on a window and KillTimer has not stopped.
+struct WindowTimer {
+  HWND window = nullptr;
+  UINT_PTR id = 0;
+  // Its period in milliseconds, as SetTimer clamped it.
+  UINT elapse = 0;
+  // When it is due next, on the simulated clock.
+  uint64_t due = 0;
+};
+
+// Returns the timers running now, in the order they were started.
+std::vector<WindowTimer> WindowTimers();
+
+// Moves the simulated clock, which starts at 0, `milliseconds` on.
+void AdvanceClock(uint64_t milliseconds);
+
+// Returns the id of the timer of `window` due first, as a message loop would
+// find it, and starts its next period from now; nothing when none is due.
+std::optional<UINT_PTR> TakeDueTimer(HWND window);
+
+// Forgets the calls and the timers, sets the clock back to 0, clears pending
+// failures, growths, detachments and the last error, and detaches every
+// device.
 void Reset();
 
 }  // namespace user32_simulation

@@ -28,6 +28,9 @@ struct Simulation {
   UINT default_device_count = 0;
   std::vector<user32_simulation::RawInputDevice> devices;
   std::optional<DWORD> next_device_list_failure;
+  std::optional<DWORD> next_fetch_failure;
+  // The command whose next GetRawInputDeviceInfoW call fails, and how.
+  std::optional<std::pair<UINT, DWORD>> next_info_failure;
   // Attached one at a time, each before a fetch of the list.
   std::vector<user32_simulation::RawInputDevice> growth_devices;
   size_t next_growth_device = 0;
@@ -40,6 +43,8 @@ struct Simulation {
   // Handles returned by RegisterDeviceNotificationW and not yet withdrawn.
   std::set<HDEVNOTIFY> registered_handles;
   uintptr_t next_handle = 1;
+  std::vector<user32_simulation::WindowTimer> timers;
+  uint64_t clock = 0;
 };
 
 Simulation& State() {
@@ -202,6 +207,11 @@ UINT WINAPI GetRawInputDeviceList(PRAWINPUTDEVICELIST raw_input_device_list,
     *device_count = AttachedCount(state);
     return 0;
   }
+  if (state.next_fetch_failure) {
+    const DWORD error_code = *state.next_fetch_failure;
+    state.next_fetch_failure.reset();
+    return Fail(error_code, kFailure);
+  }
   GrowBeforeFetch(state);
   const UINT attached = AttachedCount(state);
   if (*device_count < attached) {
@@ -231,6 +241,11 @@ UINT WINAPI GetRawInputDeviceInfoW(HANDLE device, UINT command, LPVOID data,
   constexpr UINT kFailure = static_cast<UINT>(-1);
   Simulation& state = State();
   ++state.device_info_call_count;
+  if (state.next_info_failure && state.next_info_failure->first == command) {
+    const DWORD error_code = state.next_info_failure->second;
+    state.next_info_failure.reset();
+    return Fail(error_code, kFailure);
+  }
   if (data_size == nullptr) {
     return Fail(ERROR_NOACCESS, kFailure);
   }
@@ -308,7 +323,61 @@ BOOL WINAPI UnregisterDeviceNotification(HDEVNOTIFY handle) {
   return TRUE;
 }
 
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id_event, UINT elapse,
+                         TIMERPROC timer_function) {
+  // Only window timers that post WM_TIMER are simulated.
+  if (window == nullptr || timer_function != nullptr) {
+    return Fail<UINT_PTR>(ERROR_INVALID_PARAMETER, 0);
+  }
+  Simulation& state = State();
+  elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+  const user32_simulation::WindowTimer timer{window, id_event, elapse,
+                                             state.clock + elapse};
+  for (user32_simulation::WindowTimer& running : state.timers) {
+    if (running.window == window && running.id == id_event) {
+      running = timer;
+      return id_event;
+    }
+  }
+  state.timers.push_back(timer);
+  return id_event;
+}
+
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id_event) {
+  Simulation& state = State();
+  const auto found = std::find_if(
+      state.timers.begin(), state.timers.end(),
+      [window, id_event](const user32_simulation::WindowTimer& timer) {
+        return timer.window == window && timer.id == id_event;
+      });
+  if (found == state.timers.end()) {
+    return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  }
+  state.timers.erase(found);
+  return TRUE;
+}
+
 namespace user32_simulation {
+
+std::vector<WindowTimer> WindowTimers() { return State().timers; }
+
+void AdvanceClock(uint64_t milliseconds) { State().clock += milliseconds; }
+
+std::optional<UINT_PTR> TakeDueTimer(HWND window) {
+  Simulation& state = State();
+  WindowTimer* first = nullptr;
+  for (WindowTimer& timer : state.timers) {
+    if (timer.window == window && timer.due <= state.clock &&
+        (first == nullptr || timer.due < first->due)) {
+      first = &timer;
+    }
+  }
+  if (first == nullptr) {
+    return std::nullopt;
+  }
+  first->due = state.clock + first->elapse;
+  return first->id;
+}
 
 RawInputDevice MakeRawInputDevice(uintptr_t handle_value, DWORD type,
                                   std::u16string name, DWORD vendor_id,
@@ -342,6 +411,14 @@ void SetAttachedRawInputDeviceCount(UINT count) {
 
 void FailNextGetRawInputDeviceList(DWORD error_code) {
   State().next_device_list_failure = error_code;
+}
+
+void FailNextRawInputDeviceListFetch(DWORD error_code) {
+  State().next_fetch_failure = error_code;
+}
+
+void FailNextRawInputDeviceInfo(UINT command, DWORD error_code) {
+  State().next_info_failure = std::make_pair(command, error_code);
 }
 
 void GrowRawInputDeviceListBeforeNextFetches(UINT times) {
