@@ -55,6 +55,14 @@ const ForwardedChange* ForwardedChangeOf(WPARAM event) {
   }
 }
 
+// Returns whether the WM_DEVICECHANGE `event` may come with a change of the
+// raw input device list: an arrival, a completed removal, or a change of the
+// device nodes, which comes without a broadcast.
+bool ChangesTheDeviceList(WPARAM event) {
+  return event == DBT_DEVICEARRIVAL || event == DBT_DEVICEREMOVECOMPLETE ||
+         event == DBT_DEVNODES_CHANGED;
+}
+
 }  // namespace
 
 std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
@@ -78,8 +86,15 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
       if (forwarded != nullptr && header != nullptr) {
         SendDeviceChange(*forwarded, *header);
       }
+      // With nobody listening, the list is not read.
+      if (input_devices.listening() && ChangesTheDeviceList(wparam)) {
+        input_devices.OnDeviceMessage(window);
+      }
       break;
     }
+    case WM_TIMER:
+      input_devices.OnTimer(window, wparam);
+      break;
   }
   return result;
 }

@@ -27,6 +27,7 @@ void SorvanePlugin::RegisterWithRegistrar(
   // Made before anything is bound: unbinding after a failure must not
   // allocate, and this name is too long to fit in the string itself.
   const std::string device_changes_channel_name(kDeviceChangesChannelName);
+  const std::string input_devices_channel_name(kInputDevicesChannelName);
   try {
     plugin->channel->SetMethodCallHandler(
         [plugin_pointer = plugin.get()](const auto& call, auto result) {
@@ -49,6 +50,21 @@ void SorvanePlugin::RegisterWithRegistrar(
               plugin_pointer->device_changes_sink.reset();
               return nullptr;
             }));
+    plugin->input_devices_channel->SetStreamHandler(
+        std::make_unique<
+            flutter::StreamHandlerFunctions<flutter::EncodableValue>>(
+            [plugin_pointer = plugin.get()](
+                const flutter::EncodableValue*,
+                std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>&&
+                    events) -> std::unique_ptr<DeviceChangesStreamError> {
+              plugin_pointer->input_devices.Listen(std::move(events));
+              return nullptr;
+            },
+            [plugin_pointer = plugin.get()](const flutter::EncodableValue*)
+                -> std::unique_ptr<DeviceChangesStreamError> {
+              plugin_pointer->input_devices.Cancel();
+              return nullptr;
+            }));
     plugin_registrar->AddPlugin(std::move(plugin));
   } catch (...) {
     // The plugin does not survive a failed registration, so its handlers must
@@ -56,6 +72,8 @@ void SorvanePlugin::RegisterWithRegistrar(
     plugin_registrar->messenger()->SetMessageHandler(kChannelName, nullptr);
     plugin_registrar->messenger()->SetMessageHandler(
         device_changes_channel_name, nullptr);
+    plugin_registrar->messenger()->SetMessageHandler(input_devices_channel_name,
+                                                     nullptr);
     throw;
   }
 }
@@ -68,6 +86,10 @@ SorvanePlugin::SorvanePlugin(flutter::PluginRegistrarWindows* owner)
       device_changes_channel(
           std::make_unique<flutter::EventChannel<flutter::EncodableValue>>(
               owner->messenger(), kDeviceChangesChannelName,
+              &flutter::StandardMethodCodec::GetInstance())),
+      input_devices_channel(
+          std::make_unique<flutter::EventChannel<flutter::EncodableValue>>(
+              owner->messenger(), kInputDevicesChannelName,
               &flutter::StandardMethodCodec::GetInstance())) {
   window_proc_id = registrar->RegisterTopLevelWindowProcDelegate(
       [this](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

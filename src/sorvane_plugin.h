@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "device_properties.h"
+#include "watched_device_list.h"
 
 namespace sorvane {
 
@@ -25,7 +26,8 @@ struct ForwardedChange;
 
 // The plugin of one engine: it answers device-count and device-list requests
 // on its channel and forwards the device changes its top-level window is told
-// of, on its channel and, while the Dart side listens, as events.
+// of, on its channel and, while the Dart side listens, as events; and it
+// hands the watched device list its listener and its window messages.
 class SorvanePlugin : public flutter::Plugin {
  public:
   // Creates a plugin on `plugin_registrar` and hands it to the registrar,
@@ -34,14 +36,14 @@ class SorvanePlugin : public flutter::Plugin {
   static void RegisterWithRegistrar(
       flutter::PluginRegistrarWindows* plugin_registrar);
 
-  // Opens both channels on `owner`, the registrar that is to own the plugin,
+  // Opens the channels on `owner`, the registrar that is to own the plugin,
   // then hooks its top-level window, so that no window message can find a
   // channel missing.
   explicit SorvanePlugin(flutter::PluginRegistrarWindows* owner);
 
-  // Unhooks the top-level window, then drops the sink and closes both
-  // channels. The method-call and stream handlers stay with the messenger,
-  // which the registrar destroys next.
+  // Unhooks the top-level window, then stops the watched list, drops the
+  // sinks and closes the channels. The method-call and stream handlers stay
+  // with the messenger, which the registrar destroys next.
   ~SorvanePlugin() override;
 
   SorvanePlugin(const SorvanePlugin&) = delete;
@@ -69,8 +71,9 @@ class SorvanePlugin : public flutter::Plugin {
       flutter::MethodResult<flutter::EncodableValue>& result, DWORD error_code);
 
   // Called for each message of the top-level window. Registers for device
-  // notifications on the first WM_ACTIVATE and forwards device arrivals and
-  // removals. Returns no result, so the message goes on to later handlers.
+  // notifications on the first WM_ACTIVATE, forwards device arrivals and
+  // removals, and hands the watched list its device messages and timer.
+  // Returns no result, so the message goes on to later handlers.
   std::optional<LRESULT> HandleWindowProc(HWND window, UINT message,
                                           WPARAM wparam, LPARAM lparam);
 
@@ -104,6 +107,13 @@ class SorvanePlugin : public flutter::Plugin {
   // while it does not.
   std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>
       device_changes_sink;
+  // The event channel "sorvane/input_devices"; set before any message can
+  // reach the plugin.
+  std::unique_ptr<flutter::EventChannel<flutter::EncodableValue>>
+      input_devices_channel;
+  // The list sent on "sorvane/input_devices"; after device_properties, which
+  // it reads through.
+  WatchedDeviceList input_devices{&device_properties};
 };
 
 }  // namespace sorvane

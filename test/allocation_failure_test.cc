@@ -1,5 +1,7 @@
 #include <allocation_hook.h>
 #include <child_process.h>
+#include <flutter/encodable_value.h>
+#include <flutter/standard_message_codec.h>
 #include <gtest/gtest.h>
 #include <hid_simulation.h>
 #include <user32_simulation.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -383,6 +386,108 @@ TEST(AllocationFailureTest, AnEventWithoutMemoryIsLostAndNothingElse) {
     // The sweep reached the event.
     EXPECT_GT(tally[kEventLost], 0u);
   }
+}
+
+// The list event was sent whole, and the next look found nothing new.
+constexpr char kListEventSent[] = "the list event sent";
+// The list event was lost, and the next look sent what changed.
+constexpr char kListEventLost[] = "the list event lost, the next one sent";
+
+// Returns the number of devices in the list `key` of the list event
+// `message`, or -1 when it is none.
+int DevicesIn(const engine_host::SentMessage& message, const char* key) {
+  if (message.channel != kInputDevices || message.bytes.empty() ||
+      message.bytes[0] != 0x00) {
+    return -1;
+  }
+  const std::unique_ptr<flutter::EncodableValue> event =
+      flutter::StandardMessageCodec::GetInstance().DecodeMessage(
+          message.bytes.data() + 1, message.bytes.size() - 1);
+  const auto* map =
+      event ? std::get_if<flutter::EncodableMap>(event.get()) : nullptr;
+  if (map == nullptr) {
+    return -1;
+  }
+  const auto found = map->find(flutter::EncodableValue(key));
+  if (found == map->end() ||
+      !std::holds_alternative<flutter::EncodableList>(found->second)) {
+    return -1;
+  }
+  return static_cast<int>(
+      std::get<flutter::EncodableList>(found->second).size());
+}
+
+// Returns what a device message that finds a fourth device found, with its
+// `allocation`-th allocation and all after it failing, and a look after it
+// with memory to spare; `allocations` receives the number of allocations the
+// first one asked for.
+Finding LookWithFailingAllocation(size_t allocation, size_t* allocations) {
+  const long live_before = allocation_hook::LiveAllocations();
+  const char* finding = nullptr;
+  {
+    user32_simulation::Reset();
+    hid_simulation::Reset();
+    AttachThreeDevices();
+    RegisteredPlugin plugin;
+    plugin.host().DeliverMessage(plugin.registrar(), kInputDevices,
+                                 EncodeCall("listen", nullptr));
+    plugin.host().ClearSentMessages(plugin.registrar());
+    std::vector<user32_simulation::RawInputDevice> four;
+    const DWORD types[] = {RIM_TYPEMOUSE, RIM_TYPEKEYBOARD, RIM_TYPEHID,
+                           RIM_TYPEHID};
+    for (DWORD type : types) {
+      four.push_back(user32_simulation::MakeRawInputDevice(four.size() + 1,
+                                                           type, kDeviceName));
+    }
+    user32_simulation::SetAttachedRawInputDevices(std::move(four));
+    {
+      allocation_hook::AllocationWatch failure(allocation);
+      plugin.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+      *allocations = failure.allocations();
+    }
+    const std::vector<engine_host::SentMessage> first =
+        plugin.host().sent_messages(plugin.registrar());
+    plugin.host().ClearSentMessages(plugin.registrar());
+    plugin.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    const std::vector<engine_host::SentMessage> next =
+        plugin.host().sent_messages(plugin.registrar());
+    const std::vector<engine_host::SentMessage>& sent =
+        first.empty() ? next : first;
+    if (first.size() > 1 || (!first.empty() && !next.empty()) ||
+        sent.size() != 1) {
+      finding = "not one list event in all";
+    } else if (DevicesIn(sent[0], "devices") != 4 ||
+               DevicesIn(sent[0], "added") != 1 ||
+               DevicesIn(sent[0], "removed") != 0) {
+      finding = "an event other than the fourth device's arrival";
+    } else {
+      finding = first.empty() ? kListEventLost : kListEventSent;
+    }
+  }
+  user32_simulation::Reset();
+  hid_simulation::Reset();
+  if (allocation_hook::LiveAllocations() != live_before) {
+    return "allocations left behind";
+  }
+  return finding;
+}
+
+TEST(AllocationFailureTest, AListEventWithoutMemoryIsLostAndTheListStays) {
+  size_t allocations = 0;
+  LookWithFailingAllocation(SIZE_MAX, &allocations);
+  ASSERT_EQ(LookWithFailingAllocation(SIZE_MAX, &allocations), kListEventSent);
+  Tally tally;
+  for (size_t allocation = 1; allocation <= allocations; ++allocation) {
+    const Finding finding = RunInChildProcess([&] {
+      size_t unused = 0;
+      return LookWithFailingAllocation(allocation, &unused);
+    });
+    EXPECT_TRUE(finding == kListEventLost || finding == kEndedByThePlatform)
+        << "allocation " << allocation << ": " << finding;
+    ++tally[finding];
+  }
+  PrintTally("list event, a fourth device", tally);
+  EXPECT_GT(tally[kListEventLost], 0u);
 }
 
 }  // namespace

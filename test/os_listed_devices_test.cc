@@ -117,5 +117,38 @@ TEST_F(OsListedDevicesTest, ListsWindowsDevicesWithTheirNamesAndVendor) {
   EXPECT_EQ(names, NamesWindowsLists());
 }
 
+TEST_F(OsListedDevicesTest, TheWatchedListSendsWindowsDevicesOnListen) {
+  const ULONGLONG deadline = GetTickCount64() + kDevicesTimeoutMilliseconds;
+  while (NamesWindowsLists().empty() && GetTickCount64() < deadline) {
+    Sleep(100);
+  }
+  const std::vector<std::string> names = NamesWindowsLists();
+  ASSERT_FALSE(names.empty()) << "Windows listed no raw input device in time";
+  EXPECT_EQ(host_.DeliverMessage(registrar_, kInputDevices,
+                                 EncodeCall("listen", nullptr)),
+            (Bytes{0x00, 0x00}));
+  std::vector<Bytes> events;
+  for (const engine_host::SentMessage& sent : host_.sent_messages(registrar_)) {
+    if (sent.channel == kInputDevices) {
+      events.push_back(sent.bytes);
+    }
+  }
+  ASSERT_EQ(events.size(), 1u);
+  const flutter::EncodableValue event = SuccessValue(events[0]);
+  const auto* map = std::get_if<flutter::EncodableMap>(&event);
+  ASSERT_NE(map, nullptr) << testing::PrintToString(event);
+  // The whole list, as get_devices gives it, and nothing added or removed.
+  EXPECT_EQ(map->at(flutter::EncodableValue("devices")),
+            SuccessValue(Call(kListRequest)));
+  EXPECT_EQ(map->at(flutter::EncodableValue("added")),
+            flutter::EncodableValue(flutter::EncodableList{}));
+  EXPECT_EQ(map->at(flutter::EncodableValue("removed")),
+            flutter::EncodableValue(flutter::EncodableList{}));
+  EXPECT_EQ(std::get<flutter::EncodableList>(
+                map->at(flutter::EncodableValue("devices")))
+                .size(),
+            names.size());
+}
+
 }  // namespace
 }  // namespace sorvane

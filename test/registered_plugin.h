@@ -28,6 +28,9 @@ inline constexpr char kChannel[] = "sorvane";
 // The event channel of device changes, as the Dart side opens it.
 inline constexpr char kDeviceChanges[] = "sorvane/device_changes";
 
+// The event channel of the watched device list, as the Dart side opens it.
+inline constexpr char kInputDevices[] = "sorvane/input_devices";
+
 // "get_devices_count" without arguments, as the Dart side sends it.
 inline const Bytes kCountRequest = {
     0x07, 0x11,  // string of 17 bytes

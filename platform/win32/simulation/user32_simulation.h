@@ -97,7 +97,8 @@ struct WindowTimer {
   uint64_t due = 0;
 };
 
-// Returns the timers running now, in the order they were started.
+// Returns the timers running now. At most 16 run at once, so that SetTimer
+// allocates nothing.
 std::vector<WindowTimer> WindowTimers();
 
 // Moves the simulated clock, which starts at 0, `milliseconds` on.

@@ -43,7 +43,8 @@ struct Simulation {
   // Handles returned by RegisterDeviceNotificationW and not yet withdrawn.
   std::set<HDEVNOTIFY> registered_handles;
   uintptr_t next_handle = 1;
-  std::vector<user32_simulation::WindowTimer> timers;
+  // Fixed, so that starting a timer allocates nothing.
+  std::array<std::optional<user32_simulation::WindowTimer>, 16> timers{};
   uint64_t clock = 0;
 };
 
@@ -333,43 +334,54 @@ UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id_event, UINT elapse,
   elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   const user32_simulation::WindowTimer timer{window, id_event, elapse,
                                              state.clock + elapse};
-  for (user32_simulation::WindowTimer& running : state.timers) {
-    if (running.window == window && running.id == id_event) {
-      running = timer;
+  std::optional<user32_simulation::WindowTimer>* free_slot = nullptr;
+  for (std::optional<user32_simulation::WindowTimer>& slot : state.timers) {
+    if (slot && slot->window == window && slot->id == id_event) {
+      slot = timer;
       return id_event;
     }
+    if (!slot && free_slot == nullptr) {
+      free_slot = &slot;
+    }
   }
-  state.timers.push_back(timer);
+  if (free_slot == nullptr) {
+    return Fail<UINT_PTR>(ERROR_NOT_ENOUGH_MEMORY, 0);
+  }
+  *free_slot = timer;
   return id_event;
 }
 
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id_event) {
-  Simulation& state = State();
-  const auto found = std::find_if(
-      state.timers.begin(), state.timers.end(),
-      [window, id_event](const user32_simulation::WindowTimer& timer) {
-        return timer.window == window && timer.id == id_event;
-      });
-  if (found == state.timers.end()) {
-    return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  for (std::optional<user32_simulation::WindowTimer>& slot : State().timers) {
+    if (slot && slot->window == window && slot->id == id_event) {
+      slot.reset();
+      return TRUE;
+    }
   }
-  state.timers.erase(found);
-  return TRUE;
+  return Fail(ERROR_INVALID_PARAMETER, FALSE);
 }
 
 namespace user32_simulation {
 
-std::vector<WindowTimer> WindowTimers() { return State().timers; }
+std::vector<WindowTimer> WindowTimers() {
+  std::vector<WindowTimer> timers;
+  for (const std::optional<WindowTimer>& slot : State().timers) {
+    if (slot) {
+      timers.push_back(*slot);
+    }
+  }
+  return timers;
+}
 
 void AdvanceClock(uint64_t milliseconds) { State().clock += milliseconds; }
 
 std::optional<UINT_PTR> TakeDueTimer(HWND window) {
   Simulation& state = State();
   WindowTimer* first = nullptr;
-  for (WindowTimer& timer : state.timers) {
-    if (timer.window == window && timer.due <= state.clock &&
-        (first == nullptr || timer.due < first->due)) {
-      first = &timer;
+  for (std::optional<WindowTimer>& slot : state.timers) {
+    if (slot && slot->window == window && slot->due <= state.clock &&
+        (first == nullptr || slot->due < first->due)) {
+      first = &*slot;
     }
   }
   if (first == nullptr) {
