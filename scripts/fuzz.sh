@@ -53,7 +53,7 @@ done
 readonly seconds
 readonly build=build/linux-fuzz
 readonly targets=(standard_codec_fuzzer channel_fuzzer window_message_fuzzer
-  device_broadcast_fuzzer)
+  device_broadcast_fuzzer input_devices_fuzzer)
 
 source scripts/install_missing_packages.sh
 source scripts/quiet_steps.sh
