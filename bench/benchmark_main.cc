@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
       {"5. get_devices request, three devices", "BM_DeviceListRequest",
        "BM_DeviceListRequestBaseline",
        sorvane_bench::InstructionGoal::kHighestRatio, 1.30, 41},
+      {"6. list event, three devices and one new one", "BM_ListEvent",
+       "BM_ListEventBaseline", sorvane_bench::InstructionGoal::kHighestRatio,
+       1.00, std::nullopt},
   });
   if (counting) {
     std::printf(

@@ -83,11 +83,10 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
     case WM_DEVICECHANGE: {
       const ForwardedChange* forwarded = ForwardedChangeOf(wparam);
       const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
+      // Each call last, so that a dismissed message keeps nothing across it.
       if (forwarded != nullptr && header != nullptr) {
-        SendDeviceChange(*forwarded, *header);
-      }
-      // With nobody listening, the list is not read.
-      if (input_devices.listening() && ChangesTheDeviceList(wparam)) {
+        SendDeviceChange(window, *forwarded, *header);
+      } else if (input_devices.listening() && ChangesTheDeviceList(wparam)) {
         input_devices.OnDeviceMessage(window);
       }
       break;
@@ -99,7 +98,8 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
   return result;
 }
 
-void SorvanePlugin::SendDeviceChange(const ForwardedChange& forwarded,
+void SorvanePlugin::SendDeviceChange(HWND window,
+                                     const ForwardedChange& forwarded,
                                      const DEV_BROADCAST_HDR& header) {
   try {
     channel->InvokeMethod(forwarded.method,
@@ -111,6 +111,10 @@ void SorvanePlugin::SendDeviceChange(const ForwardedChange& forwarded,
   // With nobody listening, nothing more of the broadcast is read.
   if (device_changes_sink) {
     SendDeviceChangeEvent(forwarded.change, header);
+  }
+  // Nor the list.
+  if (input_devices.listening()) {
+    input_devices.OnDeviceMessage(window);
   }
 }
 

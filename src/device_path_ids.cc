@@ -126,6 +126,8 @@ std::optional<std::string> DeviceInstanceId(std::string_view path) {
   // The enumerator, the device id and the instance, each ended by a '#'.
   constexpr int kInstanceParts = 3;
   std::string instance_id;
+  // Shorter than the rest of the path: one allocation.
+  instance_id.reserve(path.size());
   for (int part = 0; part < kInstanceParts; ++part) {
     const size_t end = path.find('#');
     if (end == 0 || end == std::string_view::npos) {

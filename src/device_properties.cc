@@ -6,6 +6,7 @@
 // After initguid.h.
 #include <devpkey.h>
 
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -35,17 +36,22 @@ Function FindFunction(HMODULE library, const char* name) {
 
 // Returns the bytes of a property of `type` that `read` copies into the
 // buffer it is given, asking again with the size it says it needs; nothing
-// when it fails or gives another type.
+// when it fails or gives another type. The first buffer is on the stack, so
+// that a property that is not there costs no allocation.
 template <typename Read>
 std::optional<std::vector<BYTE>> ReadProperty(DEVPROPTYPE type, Read read) {
-  std::vector<BYTE> buffer(kFirstPropertyCapacity);
+  std::array<BYTE, kFirstPropertyCapacity> first;
   DEVPROPTYPE given = 0;
-  auto size = static_cast<ULONG>(buffer.size());
-  CONFIGRET result = read(&given, buffer.data(), &size);
-  if (result == CR_BUFFER_SMALL && size > buffer.size()) {
-    buffer.resize(size);
-    result = read(&given, buffer.data(), &size);
+  auto size = static_cast<ULONG>(first.size());
+  CONFIGRET result = read(&given, first.data(), &size);
+  if (result == CR_SUCCESS && given == type && size <= first.size()) {
+    return std::vector<BYTE>(first.begin(), first.begin() + size);
   }
+  if (result != CR_BUFFER_SMALL || size <= first.size()) {
+    return std::nullopt;
+  }
+  std::vector<BYTE> buffer(size);
+  result = read(&given, buffer.data(), &size);
   if (result != CR_SUCCESS || given != type || size > buffer.size()) {
     return std::nullopt;
   }

@@ -79,9 +79,10 @@ class SorvanePlugin : public flutter::Plugin {
 
   // Invokes the method of `forwarded` on the Dart side with the device type
   // of the broadcast at `header`, asking no reply; then, while the Dart side
-  // listens, sends the broadcast's event. Here rather than in
-  // HandleWindowProc, so that no message that is dismissed pays for it.
-  void SendDeviceChange(const ForwardedChange& forwarded,
+  // listens, sends the broadcast's event and has the watched list look at
+  // the devices of `window`. Here rather than in HandleWindowProc, so that no
+  // message that is dismissed pays for it.
+  void SendDeviceChange(HWND window, const ForwardedChange& forwarded,
                         const DEV_BROADCAST_HDR& header);
 
   // Sends the event of the broadcast at `header` with `change` into the sink,

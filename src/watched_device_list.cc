@@ -105,10 +105,12 @@ void WatchedDeviceList::Look() {
     if (last_ && added.empty() && removed.empty()) {
       return;
     }
+    // The maps themselves go into the event, and back once it is sent; lost
+    // with it, they are not missed, as the last list stays.
     flutter::EncodableList listed_maps;
     listed_maps.reserve(devices.size());
-    for (const WatchedDevice& device : devices) {
-      listed_maps.push_back(device.map);
+    for (WatchedDevice& device : devices) {
+      listed_maps.push_back(std::move(device.map));
     }
     flutter::EncodableMap event;
     event.emplace(flutter::EncodableValue(kDevicesKey),
@@ -117,7 +119,14 @@ void WatchedDeviceList::Look() {
                   ValueHolding(std::move(added)));
     event.emplace(flutter::EncodableValue(kRemovedDevicesKey),
                   ValueHolding(std::move(removed)));
-    sink_->Success(ValueHolding(std::move(event)));
+    flutter::EncodableValue event_value = ValueHolding(std::move(event));
+    sink_->Success(event_value);
+    auto& sent_maps = std::get<flutter::EncodableList>(
+        std::get<flutter::EncodableMap>(event_value)
+            .at(flutter::EncodableValue(kDevicesKey)));
+    for (size_t index = 0; index < devices.size(); ++index) {
+      devices[index].map = std::move(sent_maps[index]);
+    }
     last_ = std::move(devices);
   } catch (const std::bad_alloc&) {
     // The event is lost; the last list stays, so that the next event still
