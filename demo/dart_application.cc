@@ -56,6 +56,7 @@ DartApplication::~DartApplication() {
   }
   if (listening_) {
     host_.CallMethodOn(kDeviceChangesChannel, kCancel);
+    host_.CallMethodOn(kInputDevicesChannel, kCancel);
   }
 }
 
@@ -63,6 +64,8 @@ void DartApplication::Start() {
   listening_ = true;
   host_.CallMethodOn(kDeviceChangesChannel, kListen);
   ShowDevices();
+  // Its first event lists what get_devices just gave.
+  host_.CallMethodOn(kInputDevicesChannel, kListen);
 }
 
 void DartApplication::OnPluginMessage(const PluginMessage& message) {
@@ -71,6 +74,10 @@ void DartApplication::OnPluginMessage(const PluginMessage& message) {
     return;
   }
   const std::optional<EncodableValue> event = SuccessValue(message.bytes);
+  if (message.channel == kInputDevicesChannel) {
+    ShowListChange(event, message.bytes);
+    return;
+  }
   if (IsHidInterfaceChange(event)) {
     // Setting it again puts it off.
     asking_again_ =
@@ -80,6 +87,34 @@ void DartApplication::OnPluginMessage(const PluginMessage& message) {
   window_.AddChange(
       TimeOfDay() + "  " +
       (event.has_value() ? ChangeRow(*event) : DescribeEvent(message.bytes)));
+}
+
+void DartApplication::ShowListChange(const std::optional<EncodableValue>& event,
+                                     const Bytes& bytes) {
+  if (!event.has_value()) {
+    window_.AddChange(TimeOfDay() + "  " + DescribeEvent(bytes));
+    return;
+  }
+  const std::vector<std::string> changes = ListChangeRows(*event);
+  if (changes.empty()) {
+    return;
+  }
+  for (const std::string& change : changes) {
+    window_.AddChange(TimeOfDay() + "  " + change);
+  }
+  // The devices as the event lists them, names and all.
+  const auto* map = std::get_if<flutter::EncodableMap>(&*event);
+  const auto* list =
+      map == nullptr
+          ? nullptr
+          : std::get_if<flutter::EncodableList>(&ValueAt(*map, "devices"));
+  if (list != nullptr) {
+    std::vector<std::string> rows;
+    for (const EncodableValue& device : *list) {
+      rows.push_back(DeviceRow(device));
+    }
+    window_.ShowDevices(rows);
+  }
 }
 
 void DartApplication::ShowDevices() {

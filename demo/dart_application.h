@@ -1,7 +1,10 @@
 #ifndef DEMO_DART_APPLICATION_H_
 #define DEMO_DART_APPLICATION_H_
 
+#include <flutter/encodable_value.h>
 #include <windows.h>
+
+#include <optional>
 
 #include "demo_host.h"
 #include "watch_window.h"
@@ -13,9 +16,10 @@ namespace sorvane_demo {
 // does, and asks get_devices_count and get_devices at the start and again
 // after each notification, and once more kRecountDelayMilliseconds after a
 // HID interface's change, which Windows may count later than it announces
-// it. It shows the count, the devices and each change in the window, and
-// cancels the subscription when it is destroyed. Windows only; runs on the
-// window's thread, whose messages must be dispatched.
+// it. It listens to the watched list too. It shows the count, the devices and
+// each change in the window, and cancels the subscriptions when it is
+// destroyed. Windows only; runs on the window's thread, whose messages must
+// be dispatched.
 class DartApplication {
  public:
   // How long after a HID interface's change the devices are asked again:
@@ -25,19 +29,19 @@ class DartApplication {
   // Talks to the plugin through `host` and shows in `window`, both of which
   // must outlive it.
   DartApplication(DemoHost& host, WatchWindow& window);
-  // Cancels the subscription to the device changes, once listened, and the
-  // asking again.
+  // Cancels the subscriptions, once listened, and the asking again.
   ~DartApplication();
 
   DartApplication(const DartApplication&) = delete;
   DartApplication& operator=(const DartApplication&) = delete;
 
-  // Listens to the device changes and asks the devices, as the application
-  // does when it starts.
+  // Listens to the device changes, asks the devices, then listens to the
+  // watched list, as the application does when it starts.
   void Start();
 
   // Called with each message the plugin sends to Dart: shows an event as a
-  // change, and asks the devices again after a notification.
+  // change, and asks the devices again after a notification; shows the
+  // watched list's events as connections and disconnections.
   void OnPluginMessage(const PluginMessage& message);
 
  private:
@@ -47,6 +51,12 @@ class DartApplication {
   // Called by the timer that asks again, whose id is the application.
   static void CALLBACK ShowDevicesAgain(HWND window, UINT message,
                                         UINT_PTR application, DWORD time);
+
+  // Shows each device connected and disconnected that the watched list's
+  // `event`, whose message is `bytes`, tells of, and the devices it lists;
+  // an error event as a change.
+  void ShowListChange(const std::optional<flutter::EncodableValue>& event,
+                      const Bytes& bytes);
 
   // The host whose channels the application talks on.
   DemoHost& host_;

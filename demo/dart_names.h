@@ -11,6 +11,8 @@ namespace sorvane_demo {
 inline constexpr char kMethodChannel[] = "sorvane";
 // The event channel of the device changes.
 inline constexpr char kDeviceChangesChannel[] = "sorvane/device_changes";
+// The event channel of the watched raw input device list.
+inline constexpr char kInputDevicesChannel[] = "sorvane/input_devices";
 
 // Asks the number of raw input devices.
 inline constexpr char kGetDevicesCount[] = "get_devices_count";

@@ -90,6 +90,19 @@ std::string IdentityText(const EncodableMap& event, int32_t device_type) {
   }
 }
 
+// Returns the product and manufacturer strings of `device` that it gives,
+// after each other, or "unnamed".
+std::string NamesText(const EncodableMap& device) {
+  std::string names;
+  for (const char* key : {"product", "manufacturer"}) {
+    const EncodableValue& value = ValueAt(device, key);
+    if (!value.IsNull()) {
+      names += (names.empty() ? "" : ", ") + Text(value);
+    }
+  }
+  return names.empty() ? "unnamed" : names;
+}
+
 }  // namespace
 
 std::string DeviceRow(const EncodableValue& device) {
@@ -99,8 +112,29 @@ std::string DeviceRow(const EncodableValue& device) {
   }
   return Text(ValueAt(*map, "type")) + "  " +
          IdText(ValueAt(*map, "vendor_id")) + ":" +
-         IdText(ValueAt(*map, "product_id")) + "  " +
+         IdText(ValueAt(*map, "product_id")) + "  " + NamesText(*map) + "  " +
          Text(ValueAt(*map, "name"));
+}
+
+std::vector<std::string> ListChangeRows(const EncodableValue& event) {
+  const auto* map = std::get_if<EncodableMap>(&event);
+  const auto* added = map == nullptr
+                          ? nullptr
+                          : std::get_if<EncodableList>(&ValueAt(*map, "added"));
+  const auto* removed =
+      map == nullptr ? nullptr
+                     : std::get_if<EncodableList>(&ValueAt(*map, "removed"));
+  if (added == nullptr || removed == nullptr) {
+    return {kUnknown};
+  }
+  std::vector<std::string> rows;
+  for (const EncodableValue& device : *added) {
+    rows.push_back("connected  " + DeviceRow(device));
+  }
+  for (const EncodableValue& device : *removed) {
+    rows.push_back("disconnected  " + DeviceRow(device));
+  }
+  return rows;
 }
 
 std::string ChangeRow(const EncodableValue& event) {

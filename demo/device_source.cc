@@ -42,23 +42,34 @@ std::u16string Utf16(std::string_view text) {
   return std::u16string(text.begin(), text.end());
 }
 
-DeviceSource SetUpDeviceSource() {
+void AttachSimulatedDevices(bool with_arriving) {
+  std::vector<const SimulatedDevice*> attached;
+  for (const SimulatedDevice& device : SimulatedDevices()) {
+    attached.push_back(&device);
+  }
+  if (with_arriving) {
+    attached.push_back(&SimulatedArrivingDevice());
+  }
   std::vector<user32_simulation::RawInputDevice> devices;
   std::vector<hid_simulation::HidDevice> hid_devices;
-  for (const SimulatedDevice& device : SimulatedDevices()) {
-    const std::string_view name(device.name);
-    hid_devices.push_back({Utf16(name), Utf16(device.manufacturer),
-                           Utf16(device.product), Utf16(device.serial_number),
+  for (const SimulatedDevice* device : attached) {
+    const std::string_view name(device->name);
+    hid_devices.push_back({Utf16(name), Utf16(device->manufacturer),
+                           Utf16(device->product), Utf16(device->serial_number),
                            std::nullopt});
     devices.push_back(user32_simulation::MakeRawInputDevice(
-        devices.size() + 1, device.raw_input_type, Utf16(name),
-        static_cast<DWORD>(device.vendor_id),
-        static_cast<DWORD>(device.product_id),
-        static_cast<USHORT>(device.usage_page.value_or(0)),
-        static_cast<USHORT>(device.usage.value_or(0))));
+        devices.size() + 1, device->raw_input_type, Utf16(name),
+        static_cast<DWORD>(device->vendor_id),
+        static_cast<DWORD>(device->product_id),
+        static_cast<USHORT>(device->usage_page.value_or(0)),
+        static_cast<USHORT>(device->usage.value_or(0))));
   }
   user32_simulation::SetAttachedRawInputDevices(std::move(devices));
   hid_simulation::SetHidDevices(std::move(hid_devices));
+}
+
+DeviceSource SetUpDeviceSource() {
+  AttachSimulatedDevices(false);
   return DeviceSource::kSimulated;
 }
 

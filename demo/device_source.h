@@ -23,6 +23,12 @@ enum class DeviceSource {
 // first unplugs the test device, should it be plugged in.
 DeviceSource SetUpDeviceSource();
 
+#ifndef _WIN32
+// Off Windows: attaches the simulated devices to the simulated user32, then
+// SimulatedArrivingDevice() when `with_arriving`, with their HID strings.
+void AttachSimulatedDevices(bool with_arriving);
+#endif
+
 // Returns the line that says where the device count and the device events
 // of a session in `mode` come from.
 std::string DescribeDeviceSource(DeviceSource source, Mode mode);

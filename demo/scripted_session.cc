@@ -18,6 +18,12 @@
 #include "simulated_devices.h"
 #include "success_value.h"
 
+#ifndef _WIN32
+#include <user32_simulation.h>
+
+#include "device_source.h"
+#endif
+
 namespace sorvane_demo {
 
 namespace {
@@ -210,6 +216,36 @@ bool CheckHidDevice(std::ostream& out, DemoHost& host, DeviceEvents& events,
   return all_held;
 }
 
+// Returns what is wrong with `sent` as the watched list's first event after
+// the get_devices reply `device_list`: one event whose devices are the
+// reply's and whose added and removed devices are none; or "".
+std::string FirstListEventProblem(const std::vector<PluginMessage>& sent,
+                                  const std::optional<Bytes>& device_list) {
+  if (sent.size() != 1 || sent[0].channel != kInputDevicesChannel) {
+    return "not one message on " + std::string(kInputDevicesChannel);
+  }
+  const std::optional<EncodableValue> event = SuccessValue(sent[0].bytes);
+  const auto* map =
+      event.has_value() ? std::get_if<EncodableMap>(&*event) : nullptr;
+  if (map == nullptr || map->size() != 3) {
+    return "the event is no map of three keys";
+  }
+  const std::optional<EncodableValue> listed =
+      device_list.has_value() ? SuccessValue(*device_list) : std::nullopt;
+  const auto at = [map](const char* key) {
+    const auto found = map->find(EncodableValue(key));
+    return found == map->end() ? EncodableValue("missing") : found->second;
+  };
+  if (!listed.has_value() || !(at("devices") == *listed)) {
+    return "its devices are not those of the get_devices reply";
+  }
+  const EncodableValue none(flutter::EncodableList{});
+  if (!(at("added") == none) || !(at("removed") == none)) {
+    return "it has devices added or removed";
+  }
+  return "";
+}
+
 }  // namespace
 
 bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
@@ -250,6 +286,46 @@ bool RunScriptedSession(DemoHost& host, DeviceSource device_source) {
       "the first activation sends nothing to Dart; the plugin registers the "
       "window for device notifications",
       {}, host.SendWindowMessage(WM_ACTIVATE, WA_ACTIVE, 0));
+
+  all_held &= Check(out,
+                    std::string("listening to ") + kInputDevicesChannel +
+                        " gets a success without a value",
+                    {{kInputDevicesChannel, kSuccessWithoutValue}},
+                    Received(kInputDevicesChannel,
+                             host.CallMethodOn(kInputDevicesChannel, kListen)));
+  all_held &= CheckNoProblem(
+      out,
+      "its first event lists the devices as get_devices gave them, with "
+      "nothing added or removed",
+      FirstListEventProblem(host.TakeSentMessages(), device_list));
+#ifndef _WIN32
+  if (device_source == DeviceSource::kSimulated) {
+    AttachSimulatedDevices(true);
+    all_held &= Check(
+        out,
+        "a fourth device, told by a change of the device nodes, comes as one "
+        "event that lists it as added, with its names",
+        {{kInputDevicesChannel, SimulatedListEvent(true)}},
+        host.SendWindowMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0));
+    AttachSimulatedDevices(false);
+    user32_simulation::AdvanceClock(2500);
+    host.engine().RunDueTimers();
+    all_held &= Check(
+        out,
+        "gone without a message of its own, it comes as removed, with the "
+        "same names, from the look 2.5 s after the last device message",
+        {{kInputDevicesChannel, SimulatedListEvent(false)}},
+        host.TakeSentMessages());
+  }
+#endif
+  // Before the devices come and go, whose checks expect no list events.
+  all_held &=
+      Check(out,
+            std::string("cancelling the subscription to ") +
+                kInputDevicesChannel + " gets a success without a value",
+            {{kInputDevicesChannel, kSuccessWithoutValue}},
+            Received(kInputDevicesChannel,
+                     host.CallMethodOn(kInputDevicesChannel, kCancel)));
 
   all_held &=
       Check(out,

@@ -40,28 +40,77 @@ const std::vector<SimulatedDevice>& SimulatedDevices() {
   return kDevices;
 }
 
-Bytes SimulatedDeviceListReply() {
+const SimulatedDevice& SimulatedArrivingDevice() {
+  // A HID device of a vendor-defined usage page.
+  static const SimulatedDevice kDevice = {
+      RIM_TYPEHID,
+      "hid",
+      R"(\\?\HID#VID_1209&PID_0001#0000#{4d1e55b2-f16f-11cf-88cb-001111000030})",
+      0x1209,
+      0x0001,
+      0xFF00,
+      0x01,
+      "Sorvane",
+      "Sorvane Test HID",
+      "0001",
+      R"(HID\VID_1209&PID_0001\0000)"};
+  return kDevice;
+}
+
+namespace {
+
+// Returns the map get_devices gives of `device`.
+EncodableValue SimulatedDeviceMap(const SimulatedDevice& device) {
+  return EncodableValue(EncodableMap{
+      {EncodableValue("type"), EncodableValue(device.type)},
+      {EncodableValue("name"), EncodableValue(device.name)},
+      {EncodableValue("vendor_id"), EncodableValue(device.vendor_id)},
+      {EncodableValue("product_id"), EncodableValue(device.product_id)},
+      {EncodableValue("usage_page"), OptionalInteger(device.usage_page)},
+      {EncodableValue("usage"), OptionalInteger(device.usage)},
+      {EncodableValue("manufacturer"), EncodableValue(device.manufacturer)},
+      {EncodableValue("product"), EncodableValue(device.product)},
+      {EncodableValue("serial_number"), EncodableValue(device.serial_number)},
+      {EncodableValue("instance_id"), EncodableValue(device.instance_id)},
+      // The simulated configuration manager knows no device node.
+      {EncodableValue("description"), EncodableValue()},
+      {EncodableValue("container_id"), EncodableValue()},
+  });
+}
+
+// Returns the maps of SimulatedDevices().
+flutter::EncodableList SimulatedDeviceMaps() {
   flutter::EncodableList devices;
   for (const SimulatedDevice& device : SimulatedDevices()) {
-    devices.push_back(EncodableValue(EncodableMap{
-        {EncodableValue("type"), EncodableValue(device.type)},
-        {EncodableValue("name"), EncodableValue(device.name)},
-        {EncodableValue("vendor_id"), EncodableValue(device.vendor_id)},
-        {EncodableValue("product_id"), EncodableValue(device.product_id)},
-        {EncodableValue("usage_page"), OptionalInteger(device.usage_page)},
-        {EncodableValue("usage"), OptionalInteger(device.usage)},
-        {EncodableValue("manufacturer"), EncodableValue(device.manufacturer)},
-        {EncodableValue("product"), EncodableValue(device.product)},
-        {EncodableValue("serial_number"), EncodableValue(device.serial_number)},
-        {EncodableValue("instance_id"), EncodableValue(device.instance_id)},
-        // The simulated configuration manager knows no device node.
-        {EncodableValue("description"), EncodableValue()},
-        {EncodableValue("container_id"), EncodableValue()},
-    }));
+    devices.push_back(SimulatedDeviceMap(device));
   }
-  const EncodableValue reply(std::move(devices));
+  return devices;
+}
+
+}  // namespace
+
+Bytes SimulatedDeviceListReply() {
+  const EncodableValue reply(SimulatedDeviceMaps());
   return *flutter::StandardMethodCodec::GetInstance().EncodeSuccessEnvelope(
       &reply);
+}
+
+Bytes SimulatedListEvent(bool arrived) {
+  flutter::EncodableList devices = SimulatedDeviceMaps();
+  const flutter::EncodableList changed = {
+      SimulatedDeviceMap(SimulatedArrivingDevice())};
+  if (arrived) {
+    devices.push_back(changed.front());
+  }
+  const EncodableValue event(EncodableMap{
+      {EncodableValue("devices"), EncodableValue(devices)},
+      {EncodableValue("added"),
+       EncodableValue(arrived ? changed : flutter::EncodableList{})},
+      {EncodableValue("removed"),
+       EncodableValue(arrived ? flutter::EncodableList{} : changed)},
+  });
+  return *flutter::StandardMethodCodec::GetInstance().EncodeSuccessEnvelope(
+      &event);
 }
 
 }  // namespace sorvane_demo

@@ -38,8 +38,16 @@ struct SimulatedDevice {
 // Returns the simulated machine's devices, in the order it lists them.
 const std::vector<SimulatedDevice>& SimulatedDevices();
 
+// Returns the device that arrives while the scripted session watches the
+// list, listed after SimulatedDevices().
+const SimulatedDevice& SimulatedArrivingDevice();
+
 // Returns the reply to get_devices that lists SimulatedDevices().
 Bytes SimulatedDeviceListReply();
+
+// Returns the event of the watched list when SimulatedArrivingDevice() has
+// `arrived`, or, if not, has gone.
+Bytes SimulatedListEvent(bool arrived);
 
 }  // namespace sorvane_demo
 

@@ -47,7 +47,24 @@ TEST(DeviceRowTest, ShowsTypeIdsAndName) {
             {"product_id", EncodableValue(0x0001)},
             {"usage_page", EncodableValue()},
             {"usage", EncodableValue()}}),
-       std::string("mouse  845E:0001  ") + kMouseName},
+       std::string("mouse  845E:0001  unnamed  ") + kMouseName},
+      {"Wine's mouse with its strings",
+       Map({{"type", EncodableValue("mouse")},
+            {"name", EncodableValue(kMouseName)},
+            {"vendor_id", EncodableValue(0x845E)},
+            {"product_id", EncodableValue(0x0001)},
+            {"manufacturer", EncodableValue("The Wine Project")},
+            {"product", EncodableValue("Wine HID mouse")}}),
+       std::string("mouse  845E:0001  Wine HID mouse, The Wine Project  ") +
+           kMouseName},
+      {"a manufacturer only",
+       Map({{"type", EncodableValue("hid")},
+            {"name", EncodableValue("hid2")},
+            {"vendor_id", EncodableValue(1)},
+            {"product_id", EncodableValue(2)},
+            {"manufacturer", EncodableValue("Sorvane")},
+            {"product", EncodableValue()}}),
+       "hid  0001:0002  Sorvane  hid2"},
       {"a HID device whose ids are null",
        Map({{"type", EncodableValue("hid")},
             {"name", EncodableValue("hid0")},
@@ -55,23 +72,61 @@ TEST(DeviceRowTest, ShowsTypeIdsAndName) {
             {"product_id", EncodableValue()},
             {"usage_page", EncodableValue(12)},
             {"usage", EncodableValue(1)}}),
-       "hid  ----:----  hid0"},
+       "hid  ----:----  unnamed  hid0"},
       {"ids beyond 16 bits, in all their digits",
        Map({{"type", EncodableValue("hid")},
             {"name", EncodableValue("hid1")},
             {"vendor_id", EncodableValue(0x12345)},
             {"product_id", EncodableValue(-1)}}),
-       "hid  12345:FFFFFFFF  hid1"},
+       "hid  12345:FFFFFFFF  unnamed  hid1"},
       {"keys left out and values of other kinds",
        Map({{"type", EncodableValue(1)},
             {"vendor_id", EncodableValue("845E")},
             {"product_id", EncodableValue(int64_t{1})}}),
-       "?  ?:?  ?"},
+       "?  ?:?  unnamed  ?"},
       {"no map", EncodableValue(EncodableList{}), "?"},
   };
   for (const RowCase& row_case : cases) {
     SCOPED_TRACE(row_case.name);
     EXPECT_EQ(DeviceRow(row_case.value), row_case.row);
+  }
+}
+
+TEST(ListChangeRowsTest, ShowsEachDeviceConnectedThenEachDisconnected) {
+  const EncodableValue test_hid =
+      Map({{"type", EncodableValue("hid")},
+           {"name", EncodableValue("hid0")},
+           {"vendor_id", EncodableValue(0x1209)},
+           {"product_id", EncodableValue(0x0001)},
+           {"manufacturer", EncodableValue("Sorvane")},
+           {"product", EncodableValue("Sorvane Test HID")}});
+  const EncodableValue mouse = Map({{"type", EncodableValue("mouse")},
+                                    {"name", EncodableValue("m")},
+                                    {"vendor_id", EncodableValue()},
+                                    {"product_id", EncodableValue()}});
+  struct Case {
+    const char* name;
+    EncodableValue event;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"the first event",
+       Map({{"devices", EncodableValue(EncodableList{mouse})},
+            {"added", EncodableValue(EncodableList{})},
+            {"removed", EncodableValue(EncodableList{})}}),
+       {}},
+      {"one connected, one disconnected",
+       Map({{"devices", EncodableValue(EncodableList{test_hid})},
+            {"added", EncodableValue(EncodableList{test_hid})},
+            {"removed", EncodableValue(EncodableList{mouse})}}),
+       {"connected  hid  1209:0001  Sorvane Test HID, Sorvane  hid0",
+        "disconnected  mouse  ----:----  unnamed  m"}},
+      {"no lists", Map({{"devices", EncodableValue()}}), {"?"}},
+      {"no map", EncodableValue(1), {"?"}},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    EXPECT_EQ(ListChangeRows(test_case.event), test_case.rows);
   }
 }
 

@@ -80,10 +80,10 @@ std::vector<std::string> NamesIn(const EncodableValue& list) {
   for (const EncodableValue& device : *devices) {
     const auto* map = std::get_if<EncodableMap>(&device);
     const auto name =
-        map == nullptr ? map->end() : map->find(EncodableValue("name"));
-    names.push_back(map != nullptr && name != map->end()
-                        ? std::get<std::string>(name->second)
-                        : "?");
+        map == nullptr
+            ? nullptr
+            : std::get_if<std::string>(&map->at(EncodableValue("name")));
+    names.push_back(name != nullptr ? *name : "?");
   }
   return names;
 }

@@ -63,7 +63,8 @@ for program in build/linux/bin/sorvane_demo \
   build/linux-fuzz/bin/standard_codec_fuzzer \
   build/linux-fuzz/bin/channel_fuzzer \
   build/linux-fuzz/bin/window_message_fuzzer \
-  build/linux-fuzz/bin/device_broadcast_fuzzer cmake/run-under-wine; do
+  build/linux-fuzz/bin/device_broadcast_fuzzer \
+  build/linux-fuzz/bin/input_devices_fuzzer cmake/run-under-wine; do
   mkdir -p "$scratch/$(dirname "$program")"
   cp "$scratch/fakes/fake" "$scratch/$program"
 done

@@ -216,13 +216,16 @@ TEST_F(WatchWindowTest, ListsTheDevicesItCounts) {
   EXPECT_THAT(LabelTexts(window()),
               Contains("Raw input devices: " + std::to_string(rows.size())))
       << log_.str();
-  // Type, vendor:product in hex ("----" where the name carries none), name;
-  // in the simple regular expressions of GoogleTest on Windows.
+  // Type, vendor:product in hex ("----" where the name carries none), Wine's
+  // product and manufacturer strings, name; in the simple regular
+  // expressions of GoogleTest on Windows.
   for (const std::string& row : rows) {
-    EXPECT_THAT(row,
-                AllOf(AnyOf(StartsWith("mouse  "), StartsWith("keyboard  "),
-                            StartsWith("hid  ")),
-                      MatchesRegex(R"(\w+  \S\S\S\S+:\S\S\S\S+  \\\\\?\\.+)")));
+    EXPECT_THAT(
+        row,
+        AllOf(AnyOf(StartsWith("mouse  "), StartsWith("keyboard  "),
+                    StartsWith("hid  ")),
+              HasSubstr("  Wine HID "), HasSubstr(", The Wine Project  "),
+              MatchesRegex(R"(\w+  \S\S\S\S+:\S\S\S\S+  .+  \\\\\?\\.+)")));
   }
 }
 
