@@ -353,6 +353,31 @@ void BM_DeviceListRequestBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_DeviceListRequestBaseline);
 
+// The sink of a baseline's event channel while it is listened to; else null.
+using Sink = std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>;
+
+// Opens the event channel `name` on `registrar` and returns where it keeps
+// its listener's sink.
+std::shared_ptr<Sink> OpenEventChannel(
+    flutter::PluginRegistrarWindows* registrar, const char* name) {
+  auto sink = std::make_shared<Sink>();
+  flutter::EventChannel<flutter::EncodableValue>(
+      registrar->messenger(), name,
+      &flutter::StandardMethodCodec::GetInstance())
+      .SetStreamHandler(
+          std::make_unique<
+              flutter::StreamHandlerFunctions<flutter::EncodableValue>>(
+              [sink](const flutter::EncodableValue*, Sink&& events) {
+                *sink = std::move(events);
+                return nullptr;
+              },
+              [sink](const flutter::EncodableValue*) {
+                sink->reset();
+                return nullptr;
+              }));
+  return sink;
+}
+
 // Measures arrivals of kInterfaceName told to `host`'s window while the Dart
 // side listens on kDeviceChanges, from the window message to the bytes the
 // engine host receives, once a first one sent the notification and the event
@@ -391,22 +416,8 @@ void BM_ListenedInterfaceArrivalBaseline(benchmark::State& state) {
   const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
   flutter::PluginRegistrarWindows* wrapper_registrar =
       WrapperRegistrar(registrar);
-  using Sink = std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>;
-  auto sink = std::make_shared<Sink>();
-  flutter::EventChannel<flutter::EncodableValue>(
-      wrapper_registrar->messenger(), kDeviceChanges,
-      &flutter::StandardMethodCodec::GetInstance())
-      .SetStreamHandler(
-          std::make_unique<
-              flutter::StreamHandlerFunctions<flutter::EncodableValue>>(
-              [sink](const flutter::EncodableValue*, Sink&& events) {
-                *sink = std::move(events);
-                return nullptr;
-              },
-              [sink](const flutter::EncodableValue*) {
-                sink->reset();
-                return nullptr;
-              }));
+  const std::shared_ptr<Sink> sink =
+      OpenEventChannel(wrapper_registrar, kDeviceChanges);
   wrapper_registrar->RegisterTopLevelWindowProcDelegate(
       [channel = OpenChannel(wrapper_registrar), sink](HWND, UINT, WPARAM,
                                                        LPARAM) {
@@ -481,22 +492,8 @@ void BM_ListEventBaseline(benchmark::State& state) {
   const FlutterDesktopPluginRegistrarRef registrar = host.CreateRegistrar();
   flutter::PluginRegistrarWindows* wrapper_registrar =
       WrapperRegistrar(registrar);
-  using Sink = std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>;
-  auto sink = std::make_shared<Sink>();
-  flutter::EventChannel<flutter::EncodableValue>(
-      wrapper_registrar->messenger(), kInputDevices,
-      &flutter::StandardMethodCodec::GetInstance())
-      .SetStreamHandler(
-          std::make_unique<
-              flutter::StreamHandlerFunctions<flutter::EncodableValue>>(
-              [sink](const flutter::EncodableValue*, Sink&& events) {
-                *sink = std::move(events);
-                return nullptr;
-              },
-              [sink](const flutter::EncodableValue*) {
-                sink->reset();
-                return nullptr;
-              }));
+  const std::shared_ptr<Sink> sink =
+      OpenEventChannel(wrapper_registrar, kInputDevices);
   wrapper_registrar->RegisterTopLevelWindowProcDelegate(
       [sink, added = false](HWND, UINT message, WPARAM, LPARAM) mutable {
         // As the plugin makes and returns its result.

@@ -15,8 +15,29 @@ namespace sorvane {
 namespace {
 
 // The error a stream handler's function may give; the plugin's give none.
-using DeviceChangesStreamError =
-    flutter::StreamHandlerError<flutter::EncodableValue>;
+using StreamError = flutter::StreamHandlerError<flutter::EncodableValue>;
+
+// The sink a listener's events go into.
+using EventSinkPointer =
+    std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>;
+
+// Returns a stream handler that hands each new listener's sink to `listen`
+// and calls `cancel` when the listener goes; neither fails.
+template <typename Listen, typename Cancel>
+std::unique_ptr<flutter::StreamHandler<flutter::EncodableValue>>
+StreamHandlerOf(Listen listen, Cancel cancel) {
+  return std::make_unique<
+      flutter::StreamHandlerFunctions<flutter::EncodableValue>>(
+      [listen](const flutter::EncodableValue*,
+               EventSinkPointer&& events) -> std::unique_ptr<StreamError> {
+        listen(std::move(events));
+        return nullptr;
+      },
+      [cancel](const flutter::EncodableValue*) -> std::unique_ptr<StreamError> {
+        cancel();
+        return nullptr;
+      });
+}
 
 }  // namespace
 
@@ -35,36 +56,20 @@ void SorvanePlugin::RegisterWithRegistrar(
         });
     // Keeps the sink while a listener lasts; the channel cancels the old
     // listener before a new one.
-    plugin->device_changes_channel->SetStreamHandler(
-        std::make_unique<
-            flutter::StreamHandlerFunctions<flutter::EncodableValue>>(
-            [plugin_pointer = plugin.get()](
-                const flutter::EncodableValue*,
-                std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>&&
-                    events) -> std::unique_ptr<DeviceChangesStreamError> {
-              plugin_pointer->device_changes_sink = std::move(events);
-              return nullptr;
-            },
-            [plugin_pointer = plugin.get()](const flutter::EncodableValue*)
-                -> std::unique_ptr<DeviceChangesStreamError> {
-              plugin_pointer->device_changes_sink.reset();
-              return nullptr;
-            }));
-    plugin->input_devices_channel->SetStreamHandler(
-        std::make_unique<
-            flutter::StreamHandlerFunctions<flutter::EncodableValue>>(
-            [plugin_pointer = plugin.get()](
-                const flutter::EncodableValue*,
-                std::unique_ptr<flutter::EventSink<flutter::EncodableValue>>&&
-                    events) -> std::unique_ptr<DeviceChangesStreamError> {
-              plugin_pointer->input_devices.Listen(std::move(events));
-              return nullptr;
-            },
-            [plugin_pointer = plugin.get()](const flutter::EncodableValue*)
-                -> std::unique_ptr<DeviceChangesStreamError> {
-              plugin_pointer->input_devices.Cancel();
-              return nullptr;
-            }));
+    plugin->device_changes_channel->SetStreamHandler(StreamHandlerOf(
+        [plugin_pointer = plugin.get()](EventSinkPointer events) {
+          plugin_pointer->device_changes_sink = std::move(events);
+        },
+        [plugin_pointer = plugin.get()] {
+          plugin_pointer->device_changes_sink.reset();
+        }));
+    plugin->input_devices_channel->SetStreamHandler(StreamHandlerOf(
+        [plugin_pointer = plugin.get()](EventSinkPointer events) {
+          plugin_pointer->input_devices.Listen(std::move(events));
+        },
+        [plugin_pointer = plugin.get()] {
+          plugin_pointer->input_devices.Cancel();
+        }));
     plugin_registrar->AddPlugin(std::move(plugin));
   } catch (...) {
     // The plugin does not survive a failed registration, so its handlers must
