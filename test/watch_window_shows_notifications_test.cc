@@ -173,9 +173,11 @@ TEST_F(WatchWindowTest, ShowsTheTestDevicesArrivalAndRemoval) {
 TEST_F(WatchWindowTest, ShowsTheHidTestDeviceCountedAndListedWhilePluggedIn) {
   UINT before = 0;
   GetRawInputDeviceList(nullptr, &before, sizeof(RAWINPUTDEVICELIST));
-  // Its row: type, vendor:product and the name Windows gives it.
+  // Its row: type, vendor:product, its product and manufacturer strings, and
+  // the name Windows gives it.
   const std::string hid_row =
-      "hid  1209:0001  " + Utf8FromWide(test_device::kHidInterfaceName);
+      "hid  1209:0001  Sorvane Test HID, Sorvane Test  " +
+      Utf8FromWide(test_device::kHidInterfaceName);
   struct Step {
     const char* name;
     bool (*act)(test_device::Device device, std::string* error);
