@@ -91,9 +91,6 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
       }
       break;
     }
-    case WM_TIMER:
-      input_devices.OnTimer(window, wparam);
-      break;
   }
   return result;
 }

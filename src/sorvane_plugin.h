@@ -72,7 +72,7 @@ class SorvanePlugin : public flutter::Plugin {
 
   // Called for each message of the top-level window. Registers for device
   // notifications on the first WM_ACTIVATE, forwards device arrivals and
-  // removals, and hands the watched list its device messages and timer.
+  // removals, and hands the watched list its device messages.
   // Returns no result, so the message goes on to later handlers.
   std::optional<LRESULT> HandleWindowProc(HWND window, UINT message,
                                           WPARAM wparam, LPARAM lparam);

@@ -34,19 +34,21 @@ void WatchedDeviceList::OnDeviceMessage(HWND window) {
     StopTimer();
   }
   // Started anew by each message, so that it comes that long after the last.
-  if (SetTimer(window, timer_id(), kLateLookMilliseconds, nullptr) != 0) {
+  if (SetTimer(window, timer_id(), kLateLookMilliseconds, &OnLateLook) != 0) {
     timer_window_ = window;
   }
 }
 
-void WatchedDeviceList::OnTimer(HWND window, WPARAM timer_id_given) {
-  if (timer_window_ == nullptr || window != timer_window_ ||
-      timer_id_given != timer_id()) {
+// static
+void CALLBACK WatchedDeviceList::OnLateLook(HWND window, UINT,
+                                            UINT_PTR timer_id, DWORD) {
+  auto* list = reinterpret_cast<WatchedDeviceList*>(timer_id);
+  if (window != list->timer_window_) {
     return;
   }
   // Once: a list that changes later comes with a device message of its own.
-  StopTimer();
-  Look();
+  list->StopTimer();
+  list->Look();
 }
 
 void WatchedDeviceList::StopTimer() {

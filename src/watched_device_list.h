@@ -18,7 +18,9 @@ namespace sorvane {
 // whole list on listen, then, whenever the list differs from the one last
 // sent, the list with the devices added and removed. It looks again after
 // each device message of the window and once more, by a timer of its own on
-// the window, when the list has had time to settle. Not copyable.
+// the window, when the list has had time to settle. The timer's WM_TIMER goes
+// to a function of the list's, in place of the window procedure, so that no
+// window message costs the window's handlers more. Not copyable.
 class WatchedDeviceList {
  public:
   // How long after the last device message the late look comes: Windows
@@ -50,11 +52,12 @@ class WatchedDeviceList {
   // changed the list: looks now, and starts the late look anew.
   void OnDeviceMessage(HWND window);
 
-  // Called for each WM_TIMER of `window` with `timer_id`; the list's own
-  // timer makes the late look.
-  void OnTimer(HWND window, WPARAM timer_id);
-
  private:
+  // Called with the WM_TIMER of the timer `timer_id` of `window`, the address
+  // of the list that started it: makes the late look.
+  static void CALLBACK OnLateLook(HWND window, UINT message, UINT_PTR timer_id,
+                                  DWORD time);
+
   // A device of the last list sent, with its map as sent.
   struct WatchedDevice {
     HANDLE handle;

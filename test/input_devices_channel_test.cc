@@ -298,19 +298,25 @@ TEST_F(InputDevicesChannelTest, LooksAgainOnceWhenTheListHadTimeToSettle) {
   EXPECT_EQ(TakeEvents(), std::vector<Bytes>{});
 }
 
-TEST_F(InputDevicesChannelTest, TheTimerIsAWindowTimerThatPassesItsMessageOn) {
+TEST_F(InputDevicesChannelTest, TheTimerIsTheListsOwnOnTheWindow) {
   ASSERT_EQ(CallInputDevices("listen"), kEmptySuccess);
+  TakeEvents();
   SendDeviceMessage(DBT_DEVICEARRIVAL);
   const std::vector<user32_simulation::WindowTimer> timers =
       user32_simulation::WindowTimers();
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_EQ(timers[0].window, host_.window());
   EXPECT_EQ(timers[0].elapse, kLateLook);
-  // An application's own timer of another id is left alone, and neither
-  // message is handled.
-  EXPECT_EQ(SendWindowMessage(WM_TIMER, 1, 0), 0);
-  EXPECT_EQ(user32_simulation::WindowTimers().size(), 1u);
+  EXPECT_NE(timers[0].function, nullptr);
+  // Its WM_TIMER goes to its function: the window's, of any id, is the
+  // application's, and passes on.
+  user32_simulation::SetAttachedRawInputDevices({Hid(1, u"A")});
   EXPECT_EQ(SendWindowMessage(WM_TIMER, timers[0].id, 0), 0);
+  EXPECT_EQ(SendWindowMessage(WM_TIMER, 1, 0), 0);
+  EXPECT_EQ(TakeEvents(), std::vector<Bytes>{});
+  EXPECT_EQ(user32_simulation::WindowTimers().size(), 1u);
+  Elapse(kLateLook);
+  EXPECT_EQ(TakeListEvents(), (std::vector<ListEvent>{{{"A"}, {"A"}, {}}}));
   EXPECT_TRUE(user32_simulation::WindowTimers().empty());
 }
 

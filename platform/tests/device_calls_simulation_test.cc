@@ -163,6 +163,11 @@ TEST_F(DeviceCallsSimulationTest, APropertyTooLargeForItsBufferGivesItsSize) {
 TEST_F(DeviceCallsSimulationTest, ATimerIsDueEachPeriodUntilKilled) {
   const HWND window = reinterpret_cast<HWND>(0x10);
   EXPECT_EQ(SetTimer(nullptr, 1, 100, nullptr), 0u) << "window timers only";
+  const TIMERPROC function = [](HWND, UINT, UINT_PTR, DWORD) {};
+  EXPECT_EQ(SetTimer(window, 9, 100, function), 9u);
+  ASSERT_EQ(user32_simulation::WindowTimers().size(), 1u);
+  EXPECT_EQ(user32_simulation::WindowTimers()[0].function, function);
+  EXPECT_TRUE(KillTimer(window, 9));
   EXPECT_EQ(SetTimer(window, 7, 100, nullptr), 7u);
   EXPECT_EQ(SetTimer(window, 8, 1, nullptr), 8u);
   ASSERT_EQ(user32_simulation::WindowTimers().size(), 2u);
@@ -171,8 +176,8 @@ TEST_F(DeviceCallsSimulationTest, ATimerIsDueEachPeriodUntilKilled) {
   EXPECT_EQ(user32_simulation::TakeDueTimer(window), std::nullopt);
   user32_simulation::AdvanceClock(100);
   // The one due first, then the other; each once until its next period.
-  EXPECT_EQ(user32_simulation::TakeDueTimer(window), 8u);
-  EXPECT_EQ(user32_simulation::TakeDueTimer(window), 7u);
+  EXPECT_EQ(user32_simulation::TakeDueTimer(window)->id, 8u);
+  EXPECT_EQ(user32_simulation::TakeDueTimer(window)->id, 7u);
   EXPECT_EQ(user32_simulation::TakeDueTimer(window), std::nullopt);
   EXPECT_EQ(user32_simulation::TakeDueTimer(reinterpret_cast<HWND>(0x20)),
             std::nullopt);
@@ -184,7 +189,7 @@ TEST_F(DeviceCallsSimulationTest, ATimerIsDueEachPeriodUntilKilled) {
   user32_simulation::AdvanceClock(99);
   EXPECT_EQ(user32_simulation::TakeDueTimer(window), std::nullopt);
   user32_simulation::AdvanceClock(1);
-  EXPECT_EQ(user32_simulation::TakeDueTimer(window), 7u);
+  EXPECT_EQ(user32_simulation::TakeDueTimer(window)->id, 7u);
 }
 
 }  // namespace

@@ -281,10 +281,14 @@ void EngineHost::RunDueTimers() {
   }
 #else
   // Asked one at a time, so that a timer stopped by an earlier one's message
-  // gets none.
-  while (const std::optional<UINT_PTR> id =
+  // gets none; a timer's function gets its message in place of the window.
+  while (const std::optional<user32_simulation::WindowTimer> timer =
              user32_simulation::TakeDueTimer(engine_->view.window)) {
-    SendWindowMessage(WM_TIMER, *id, 0);
+    if (timer->function != nullptr) {
+      timer->function(engine_->view.window, WM_TIMER, timer->id, 0);
+    } else {
+      SendWindowMessage(WM_TIMER, timer->id, 0);
+    }
   }
 #endif
 }

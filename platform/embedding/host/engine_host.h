@@ -126,9 +126,10 @@ class ENGINE_HOST_EXPORT EngineHost {
   // first top-level delegate that handles it, or 0.
   LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
-  // Delivers WM_TIMER to the top-level window for each of its timers that is
-  // due, as a message loop does: on Windows from the thread's queue; elsewhere
-  // as the simulated user32's clock has them, through SendWindowMessage.
+  // Delivers WM_TIMER to the top-level window, or to the timer's function,
+  // for each of its timers that is due, as a message loop does: on Windows
+  // from the thread's queue; elsewhere as the simulated user32's clock has
+  // them, through SendWindowMessage.
   void RunDueTimers();
 
   // Returns the number of top-level window-procedure callbacks registered

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #define WINAPI
+#define CALLBACK
 
 typedef int BOOL;
 typedef uint8_t BYTE;
@@ -39,8 +40,9 @@ typedef struct HINSTANCE__* HMODULE;
 // caller.
 typedef LONG_PTR(WINAPI* FARPROC)();
 typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
-// A timer's callback; the simulation delivers WM_TIMER instead.
-typedef void(WINAPI* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+// A timer's function, which DispatchMessageW calls with the timer's WM_TIMER
+// in place of the window procedure.
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 // What CreateFileW returns on failure.
 #define INVALID_HANDLE_VALUE \
@@ -214,8 +216,9 @@ FARPROC WINAPI GetProcAddress(HMODULE module, const char* proc_name);
 BOOL WINAPI FreeLibrary(HMODULE module);
 
 // Starts or replaces the timer `id_event` of `window`, which then gets
-// WM_TIMER with the id as wParam every `elapse` milliseconds. Returns the id,
-// or 0 on failure.
+// WM_TIMER with the id as wParam every `elapse` milliseconds, or whose
+// `timer_function`, when given, is called with it. Returns the id, or 0 on
+// failure.
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id_event, UINT elapse,
                          TIMERPROC timer_function);
 

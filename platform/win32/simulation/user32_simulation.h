@@ -95,6 +95,9 @@ struct WindowTimer {
   UINT elapse = 0;
   // When it is due next, on the simulated clock.
   uint64_t due = 0;
+  // The function its WM_TIMER goes to in place of the window procedure, if
+  // any.
+  TIMERPROC function = nullptr;
 };
 
 // Returns the timers running now. At most 16 run at once, so that SetTimer
@@ -104,9 +107,9 @@ std::vector<WindowTimer> WindowTimers();
 // Moves the simulated clock, which starts at 0, `milliseconds` on.
 void AdvanceClock(uint64_t milliseconds);
 
-// Returns the id of the timer of `window` due first, as a message loop would
-// find it, and starts its next period from now; nothing when none is due.
-std::optional<UINT_PTR> TakeDueTimer(HWND window);
+// Returns the timer of `window` due first, as a message loop would find it,
+// and starts its next period from now; nothing when none is due.
+std::optional<WindowTimer> TakeDueTimer(HWND window);
 
 // Forgets the calls and the timers, sets the clock back to 0, clears pending
 // failures, growths, detachments and the last error, and detaches every

@@ -326,14 +326,14 @@ BOOL WINAPI UnregisterDeviceNotification(HDEVNOTIFY handle) {
 
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id_event, UINT elapse,
                          TIMERPROC timer_function) {
-  // Only window timers that post WM_TIMER are simulated.
-  if (window == nullptr || timer_function != nullptr) {
+  // Only window timers are simulated.
+  if (window == nullptr) {
     return Fail<UINT_PTR>(ERROR_INVALID_PARAMETER, 0);
   }
   Simulation& state = State();
   elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-  const user32_simulation::WindowTimer timer{window, id_event, elapse,
-                                             state.clock + elapse};
+  const user32_simulation::WindowTimer timer{
+      window, id_event, elapse, state.clock + elapse, timer_function};
   std::optional<user32_simulation::WindowTimer>* free_slot = nullptr;
   for (std::optional<user32_simulation::WindowTimer>& slot : state.timers) {
     if (slot && slot->window == window && slot->id == id_event) {
@@ -375,7 +375,7 @@ std::vector<WindowTimer> WindowTimers() {
 
 void AdvanceClock(uint64_t milliseconds) { State().clock += milliseconds; }
 
-std::optional<UINT_PTR> TakeDueTimer(HWND window) {
+std::optional<WindowTimer> TakeDueTimer(HWND window) {
   Simulation& state = State();
   WindowTimer* first = nullptr;
   for (std::optional<WindowTimer>& slot : state.timers) {
@@ -388,7 +388,7 @@ std::optional<UINT_PTR> TakeDueTimer(HWND window) {
     return std::nullopt;
   }
   first->due = state.clock + first->elapse;
-  return first->id;
+  return *first;
 }
 
 RawInputDevice MakeRawInputDevice(uintptr_t handle_value, DWORD type,
