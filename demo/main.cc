@@ -14,6 +14,7 @@
 #include "scripted_session.h"
 #ifdef _WIN32
 #include <claim.h>
+#include <host_line_ends.h>
 
 #include "test_device_events.h"
 #include "watch_session.h"
@@ -62,6 +63,9 @@ int ClaimTestDevice() {
 
 int main(int argument_count, char** arguments) {
   using sorvane_demo::Mode;
+#ifdef _WIN32
+  test_device::EndLinesAsTheHostDoes();
+#endif
   std::string error;
   std::optional<sorvane_demo::CommandLine> command_line =
       sorvane_demo::ParseCommandLine(argument_count, arguments, &error);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "claim.h"
+#include "host_line_ends.h"
 #include "test_device.h"
 
 namespace {
@@ -49,6 +50,7 @@ const char* UnplugResult(test_device::State before) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  test_device::EndLinesAsTheHostDoes();
   if (argc != 2 || (std::strcmp(argv[1], "plug") != 0 &&
                     std::strcmp(argv[1], "unplug") != 0 &&
                     std::strcmp(argv[1], "status") != 0)) {
