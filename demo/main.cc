@@ -85,13 +85,21 @@ int main(int argument_count, char** arguments) {
     return kCannotRun;
   }
 #endif
-  sorvane_demo::EndOnInterrupt();
 #ifdef _WIN32
+  // The watch ends as the window's closing ends it, unplugging what a person
+  // plugged in meanwhile.
+  if (command_line->mode == Mode::kWatch) {
+    sorvane_demo::QuitMessageLoopOnInterrupt();
+  } else {
+    sorvane_demo::EndOnInterrupt();
+  }
   if (command_line->mode == Mode::kScripted) {
     if (const int status = ClaimTestDevice(); status != 0) {
       return status;
     }
   }
+#else
+  sorvane_demo::EndOnInterrupt();
 #endif
 
   const sorvane_demo::DeviceSource device_source =
@@ -119,13 +127,14 @@ int main(int argument_count, char** arguments) {
   }
 #ifdef _WIN32
   if (command_line->mode == Mode::kWatch) {
-    const bool interrupted =
-        sorvane_demo::WatchSession(host, device_source).Run();
+    sorvane_demo::WatchSession(host, device_source).Run();
     host.DestroyRegistrar();
     if (device_source == sorvane_demo::DeviceSource::kWineTestDevice) {
       sorvane_demo::UnplugAfterWatching(std::cout);
     }
-    return interrupted ? sorvane_demo::kInterruptedExitStatus : 0;
+    // Also for an interrupt after the window's closing.
+    return sorvane_demo::InterruptCame() ? sorvane_demo::kInterruptedExitStatus
+                                         : 0;
   }
 #endif
   return sorvane_demo::RunScriptedSession(host, device_source)

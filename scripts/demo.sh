@@ -87,7 +87,8 @@ else
   # Without DISPLAY the Wine runner gives the demo the virtual display of the
   # prefix's Wine session, which outlives a Ctrl+C in the terminal and ends
   # with the session.
-  run_interruptibly cmake/run-under-wine "$PWD/build/windows/wine-prefix" \
+  run_interruptibly --wine cmake/run-under-wine \
+    "$PWD/build/windows/wine-prefix" \
     build/windows/bin/sorvane_demo.exe "${demo_arguments[@]}" || status=$?
 fi
 exit "$status"

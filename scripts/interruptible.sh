@@ -1,19 +1,33 @@
 # Sourced by the scripts that run a program a person may interrupt. Defines
-#   run_interruptibly COMMAND [ARGUMENT...]
+#   run_interruptibly [--wine] COMMAND [ARGUMENT...]
 # which runs COMMAND with this script's standard input and returns its exit
 # status. SIGINT or SIGTERM reaching the script reaches COMMAND as SIGINT,
 # which under Wine is the console's Ctrl+C: the demo and the test device's
 # loader then unplug the test device and exit. After an interrupt it returns
-# 130, whatever COMMAND returned.
+# 130, whatever COMMAND returned. With --wine, COMMAND runs a Wine program,
+# which SIGTERM would end at once, unplugging nothing: it runs with SIGTERM
+# ignored, so that a SIGTERM to the process group, as a terminal's closing
+# sends, reaches it only as the script's SIGINT. And from the moment it is
+# sourced, SIGINT or SIGTERM ends the script with 130 once the step it is in
+# has ended, so that no interrupt is lost before COMMAND starts.
+
+trap 'exit 130' INT TERM
 
 run_interruptibly() {
-  local interrupted=false child status
+  local interrupted=false ignored=() child status
+  if [[ "$1" == --wine ]]; then
+    ignored=(TERM)
+    shift
+  fi
   # In the background, so that a trap runs while it runs. A background
   # command reads /dev/null unless told otherwise, and ignores SIGINT unless
   # told otherwise: a Ctrl+C before the program takes SIGINT itself then
   # ends it.
   (
     trap - INT
+    if ((${#ignored[@]} > 0)); then
+      trap '' "${ignored[@]}"
+    fi
     exec "$@"
   ) <&0 &
   child=$!
@@ -26,7 +40,7 @@ run_interruptibly() {
       break
     fi
   done
-  trap - INT TERM
+  trap 'exit 130' INT TERM
   if $interrupted; then
     return 130
   fi

@@ -45,6 +45,6 @@ install_missing_packages cmake ninja-build googletest \
   g++-mingw-w64-x86-64-posix wine64 xvfb xauth
 build_quietly windows test_device
 status=0
-run_interruptibly cmake/run-under-wine "$PWD/build/windows/wine-prefix" \
+run_interruptibly --wine cmake/run-under-wine "$PWD/build/windows/wine-prefix" \
   build/windows/bin/test_device.exe "$1" || status=$?
 exit "$status"

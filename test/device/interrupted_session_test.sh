@@ -1,68 +1,140 @@
 #!/bin/bash
-# An interrupt of the demo's scripted session under Wine once it has plugged
-# the test device in: the session unplugs it and exits 130, leaving neither
-# its service nor its driver file in the prefix. Each row interrupts one way:
-# SIGINT to the program, which Wine makes the console's Ctrl+C, or SIGTERM to
-# a script that runs it as the scripts do.
+# Interrupts of the demo under Wine once a test device is plugged in: the
+# demo unplugs it and exits 130, leaving neither its service nor its driver
+# file in the prefix. Each row interrupts one session one way: the scripted
+# session, which plugs the device itself, or the watch, for which the device
+# is plugged in from outside as from a second terminal; the program alone, a
+# script that runs it as the scripts do, or scripts/demo.sh itself in a
+# process group of its own, as a terminal runs it, whose Ctrl+C reaches both
+# the script and the program. Signals in a row go each once the one before
+# has reached the demo. The watch's rows run once per test device.
 #   interrupted_session_test.sh REPOSITORY RUNNER PREFIX DEMO TEST_DEVICE
 set -uo pipefail
+# Each background session in a process group of its own, in which SIGINT is
+# not ignored, as in a terminal.
+set -m
 
 readonly repository="$1" runner="$2" prefix="$3" demo="$4" test_device="$5"
-readonly driver="$prefix/drive_c/windows/system32/drivers/sorvane_test_device.sys"
+readonly drivers="$prefix/drive_c/windows/system32/drivers"
 log="$(mktemp)"
 readonly log
 trap 'rm -f "$log"' EXIT
 
-# Starts the session the way ROW names and sets `session` to the process to
-# signal.
+# name | loader | driver file
+readonly devices=(
+  "the test device|$test_device|sorvane_test_device.sys"
+)
+
+# Starts the session of row field HOW and sets `session` to the process, or
+# the process group, to signal.
 start_session() {
   case "$1" in
     program)
       "$runner" "$prefix" "$demo" >"$log" 2>&1 &
+      session=$!
       ;;
     script)
       bash -c 'source "$1/scripts/interruptible.sh"; shift
-        run_interruptibly "$@"' bash "$repository" \
+        run_interruptibly --wine "$@"' bash "$repository" \
         "$runner" "$prefix" "$demo" >"$log" 2>&1 &
+      session=$!
+      ;;
+    watch-script)
+      "$repository/scripts/demo.sh" --wine --watch >"$log" 2>&1 </dev/null &
+      session=-$!
       ;;
   esac
-  session=$!
 }
 
-# name | how it starts | signal
+# Polls the log for the extended regular expression $1 while the session
+# runs, for up to 30 s. Returns whether it appeared.
+log_shows() {
+  local tries
+  for ((tries = 0; tries < 3000; ++tries)); do
+    grep -qE -- "$1" "$log" && return 0
+    kill -0 "${session#-}" 2>/dev/null || break
+    sleep 0.01
+  done
+  grep -qE -- "$1" "$log"
+}
+
+# Polls for up to 30 s until the driver file $1 is in the prefix or the
+# session has ended. Returns whether it is there.
+driver_appears() {
+  local tries
+  for ((tries = 0; tries < 3000; ++tries)); do
+    [[ -f "$drivers/$1" ]] && return 0
+    kill -0 "${session#-}" 2>/dev/null || break
+    sleep 0.01
+  done
+  [[ -f "$drivers/$1" ]]
+}
+
+# name | how it starts | who plugs the device | signals in a row | what shows
+# that a signal reached the demo
 readonly rows=(
-  "SIGINT to the program|program|INT"
-  "SIGTERM to the script|script|TERM"
+  "SIGINT to the scripted session|program|session|INT|"
+  "SIGTERM to a script that runs the scripted session|script|session|TERM|"
+  "two SIGINTs to the process group of scripts/demo.sh --wine --watch|watch-script|outside|INT INT|cancel\(\) on sorvane/device_changes"
+  "SIGTERM to the process group of scripts/demo.sh --wine --watch|watch-script|outside|TERM|"
 )
 
 failures=0
 for row in "${rows[@]}"; do
-  IFS='|' read -r name how signal <<<"$row"
-  problems=()
-  start_session "$how"
-  for ((tries = 0; tries < 3000; ++tries)); do
-    [[ -f "$driver" ]] && break
-    kill -0 "$session" 2>/dev/null || break
-    sleep 0.01
+  IFS='|' read -r row_name how plugger signals reached <<<"$row"
+  for device in "${devices[@]}"; do
+    IFS='|' read -r device_name loader driver <<<"$device"
+    # The scripted session plugs only the first device.
+    if [[ "$plugger" == session && "$device" != "${devices[0]}" ]]; then
+      continue
+    fi
+    name="$row_name, $device_name plugged in"
+    problems=()
+    start_session "$how"
+    if [[ "$plugger" == outside ]]; then
+      if log_shows 'closing the window ends'; then
+        "$runner" "$prefix" "$loader" plug >/dev/null 2>&1 ||
+          problems+=("$loader plug failed")
+      else
+        problems+=("the watch did not start")
+      fi
+    fi
+    if ! driver_appears "$driver"; then
+      problems+=("$device_name is not plugged in")
+    fi
+    if ((${#problems[@]} == 0)); then
+      first=true
+      for signal in $signals; do
+        if ! $first && [[ -n "$reached" ]]; then
+          log_shows "$reached" ||
+            problems+=("no /$reached/ after the first signal")
+        fi
+        first=false
+        kill "-$signal" -- "$session" 2>/dev/null
+      done
+    fi
+    status=0
+    wait "${session#-}" || status=$?
+    ((status == 130)) || problems+=("exit status $status, not 130")
+    for each in "${devices[@]}"; do
+      IFS='|' read -r each_name each_loader each_driver <<<"$each"
+      [[ ! -f "$drivers/$each_driver" ]] ||
+        problems+=("the driver file of $each_name is left in the prefix")
+      state="$("$runner" "$prefix" "$each_loader" status 2>&1)"
+      [[ "$state" == "not plugged in" ]] ||
+        problems+=("$each_name, status: $state")
+    done
+    if ((${#problems[@]} > 0)); then
+      failures=$((failures + 1))
+      echo "FAILED $name:"
+      printf '  %s\n' "${problems[@]}"
+      sed 's/^/  session: /' "$log"
+      for each in "${devices[@]}"; do
+        IFS='|' read -r each_name each_loader each_driver <<<"$each"
+        "$runner" "$prefix" "$each_loader" unplug >/dev/null 2>&1
+      done
+    fi
   done
-  if [[ -f "$driver" ]]; then
-    kill "-$signal" "$session"
-  else
-    problems+=("the session did not plug the test device in")
-  fi
-  status=0
-  wait "$session" || status=$?
-  ((status == 130)) || problems+=("exit status $status, not 130")
-  [[ ! -f "$driver" ]] || problems+=("the driver file is left in the prefix")
-  state="$("$runner" "$prefix" "$test_device" status 2>&1 | tr -d '\r')"
-  [[ "$state" == "not plugged in" ]] || problems+=("test_device status: $state")
-  if ((${#problems[@]} > 0)); then
-    failures=$((failures + 1))
-    echo "FAILED $name:"
-    printf '  %s\n' "${problems[@]}"
-    sed 's/^/  session: /' "$log"
-    "$runner" "$prefix" "$test_device" unplug >/dev/null 2>&1
-  fi
 done
 if ((failures > 0)); then
   exit 1

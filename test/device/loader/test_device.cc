@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -26,6 +27,10 @@ std::mutex changing;
 bool plugged = false;
 // Whether Plug or Unplug took the claim, so that Unplug releases it.
 bool claim_taken_for_change = false;
+// What an interrupt calls in place of ending the process, if anything.
+std::atomic<void (*)()> interrupt_asks_to_end{nullptr};
+// Whether an interrupt has called interrupt_asks_to_end.
+std::atomic<bool> asked_to_end{false};
 
 // Returns "WHAT failed with error CODE", from GetLastError().
 std::string Failure(const std::string& what) {
@@ -197,13 +202,21 @@ bool ClaimForChange(std::string* error) {
   return true;
 }
 
-// Called on an interrupt, on a thread of its own: unplugs the device if this
-// process plugged it in and ends the process. The lock is never released, so
-// that the process plugs nothing more while it ends.
+// Called on an interrupt, on a thread of its own: asks the process to end
+// when it asked for that, or else unplugs the device if this process plugged
+// it in and ends the process. The lock is never released, so that the
+// process plugs nothing more while it ends, and a later interrupt waits on it
+// until the process has ended.
 BOOL WINAPI UnplugAndEnd(DWORD control) {
   if (control != CTRL_C_EVENT && control != CTRL_BREAK_EVENT &&
       control != CTRL_CLOSE_EVENT) {
     return FALSE;
+  }
+  if (void (*ask_to_end)() = interrupt_asks_to_end.load()) {
+    if (!asked_to_end.exchange(true)) {
+      ask_to_end();
+    }
+    return TRUE;
   }
   changing.lock();
   std::string message;
@@ -322,5 +335,12 @@ void UnplugOnInterrupt() {
   static std::once_flag installed;
   std::call_once(installed, [] { SetConsoleCtrlHandler(&UnplugAndEnd, TRUE); });
 }
+
+void AskToEndOnInterrupt(void (*ask_to_end)()) {
+  interrupt_asks_to_end = ask_to_end;
+  UnplugOnInterrupt();
+}
+
+bool AskedToEnd() { return asked_to_end; }
 
 }  // namespace test_device

@@ -20,6 +20,10 @@
 // the console's closing; under Wine, SIGINT) waits for a change in progress,
 // unplugs the device if this process plugged it in, and ends the process with
 // exit status kInterruptedExitStatus, so that no run leaves it plugged in.
+// A process that ends in its own way when interrupted asks for that with
+// AskToEndOnInterrupt. Either way only the first interrupt acts: those that
+// follow, as a terminal's Ctrl+C and a script's forwarded one do, find the
+// process ending and leave it to end.
 
 #include <optional>
 #include <string>
@@ -65,6 +69,15 @@ bool Unplug(std::string* error);
 // Makes an interrupt end the process as described above from now on, not
 // only from the first Plug on.
 void UnplugOnInterrupt();
+
+// Makes an interrupt call `ask_to_end`, once and on a thread of its own, in
+// place of ending the process: the process then unplugs what it answers for
+// and ends. From now until the process ends.
+void AskToEndOnInterrupt(void (*ask_to_end)());
+
+// Returns whether an interrupt has called the function of
+// AskToEndOnInterrupt.
+bool AskedToEnd();
 
 }  // namespace test_device
 
