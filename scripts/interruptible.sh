@@ -7,15 +7,20 @@
 # 130, whatever COMMAND returned. With --wine, COMMAND runs a Wine program,
 # which SIGTERM would end at once, unplugging nothing: it runs with SIGTERM
 # ignored, so that a SIGTERM to the process group, as a terminal's closing
-# sends, reaches it only as the script's SIGINT. And from the moment it is
-# sourced, SIGINT or SIGTERM ends the script with 130 once the step it is in
-# has ended, so that no interrupt is lost before COMMAND starts.
+# sends, reaches it only as the script's SIGINT; and as a Wine program
+# ignores SIGINT while it starts, the script sends it again every
+# interrupt_repeat seconds until the program has ended. And from the moment
+# it is sourced, SIGINT or SIGTERM ends the script with 130 once the step it
+# is in has ended, so that no interrupt is lost before COMMAND starts.
 
 trap 'exit 130' INT TERM
 
+readonly interrupt_repeat=0.2
+
 run_interruptibly() {
-  local interrupted=false ignored=() child status
+  local interrupted=false wine=false ignored=() child status
   if [[ "$1" == --wine ]]; then
+    wine=true
     ignored=(TERM)
     shift
   fi
@@ -35,9 +40,17 @@ run_interruptibly() {
   # A trap ends `wait` early, so it waits again until COMMAND has ended.
   while :; do
     status=0
-    wait "$child" || status=$?
+    if $interrupted && $wine; then
+      sleep "$interrupt_repeat" </dev/null >/dev/null 2>&1 &
+      wait -n "$child" $! || status=$?
+    else
+      wait "$child" || status=$?
+    fi
     if ! kill -0 "$child" 2>/dev/null; then
       break
+    fi
+    if $interrupted && $wine; then
+      kill -INT "$child" 2>/dev/null || true
     fi
   done
   trap 'exit 130' INT TERM

@@ -39,6 +39,10 @@ start_session() {
         "$runner" "$prefix" "$demo" >"$log" 2>&1 &
       session=$!
       ;;
+    demo-script)
+      "$repository/scripts/demo.sh" --wine >"$log" 2>&1 </dev/null &
+      session=-$!
+      ;;
     watch-script)
       "$repository/scripts/demo.sh" --wine --watch >"$log" 2>&1 </dev/null &
       session=-$!
@@ -70,9 +74,23 @@ driver_appears() {
   [[ -f "$drivers/$1" ]]
 }
 
-# name | how it starts | who plugs the device | signals in a row | what shows
-# that a signal reached the demo
+# Polls for up to 30 s until the session's process group runs the demo's
+# Wine program, or has ended. Returns whether it runs it.
+wine_program_starts() {
+  local tries
+  for ((tries = 0; tries < 3000; ++tries)); do
+    pgrep -g "${session#-}" -f "${demo##*/}" >/dev/null && return 0
+    kill -0 "${session#-}" 2>/dev/null || break
+    sleep 0.01
+  done
+  return 1
+}
+
+# name | how it starts | who plugs the device, or "nobody yet" to signal as
+# the Wine program starts | signals in a row | what shows that a signal
+# reached the demo
 readonly rows=(
+  "SIGINT to the process group of scripts/demo.sh --wine as Wine starts|demo-script|nobody yet|INT|"
   "SIGINT to the scripted session|program|session|INT|"
   "SIGTERM to a script that runs the scripted session|script|session|TERM|"
   "two SIGINTs to the process group of scripts/demo.sh --wine --watch|watch-script|outside|INT INT|cancel\(\) on sorvane/device_changes"
@@ -85,10 +103,13 @@ for row in "${rows[@]}"; do
   for device in "${devices[@]}"; do
     IFS='|' read -r device_name loader driver <<<"$device"
     # The scripted session plugs only the first device.
-    if [[ "$plugger" == session && "$device" != "${devices[0]}" ]]; then
+    if [[ "$plugger" != outside && "$device" != "${devices[0]}" ]]; then
       continue
     fi
     name="$row_name, $device_name plugged in"
+    if [[ "$plugger" == "nobody yet" ]]; then
+      name="$row_name"
+    fi
     problems=()
     start_session "$how"
     if [[ "$plugger" == outside ]]; then
@@ -99,7 +120,9 @@ for row in "${rows[@]}"; do
         problems+=("the watch did not start")
       fi
     fi
-    if ! driver_appears "$driver"; then
+    if [[ "$plugger" == "nobody yet" ]]; then
+      wine_program_starts || problems+=("the Wine program did not start")
+    elif ! driver_appears "$driver"; then
       problems+=("$device_name is not plugged in")
     fi
     if ((${#problems[@]} == 0)); then
@@ -116,6 +139,9 @@ for row in "${rows[@]}"; do
     status=0
     wait "${session#-}" || status=$?
     ((status == 130)) || problems+=("exit status $status, not 130")
+    if grep -q '^Every reply' "$log"; then
+      problems+=("the session ran to its end")
+    fi
     for each in "${devices[@]}"; do
       IFS='|' read -r each_name each_loader each_driver <<<"$each"
       [[ ! -f "$drivers/$each_driver" ]] ||
