@@ -14,8 +14,20 @@ usage: scripts/test_device.sh plug|unplug|status
 
 Plugs the test device in or out of the Wine prefix of scripts/demo.sh --wine
 and of the windows tree's tests (build/windows/wine-prefix), or says whether
-it is plugged in. Each says what it found and did: "plugged in", "was
-plugged in: replugged", "unplugged", "not plugged in".
+it is plugged in. Each says what it found and did:
+  plug    "plugged in", or "was plugged in: replugged"; then, when no demo
+          runs in the prefix, that the Wine server ends 10 s later and the
+          device with it, leaving its service and driver file installed
+  unplug  "unplugged", "not plugged in", or "not plugged in: removed the
+          service and driver file left installed"
+  status  "plugged in", "not plugged in", or "not plugged in, but its
+          service or driver file is left installed; unplug removes them"
+While another run holds the test device, plug and unplug print "waiting up
+to 20 s:" and the run's command line and process, and after 20 s give up
+with that line. Ctrl+C or SIGTERM during plug unplugs the device again and
+prints "interrupted: the test device is unplugged", or "interrupted: the
+test device did not unplug:" and why. A failure prints "test_device plug:",
+"unplug:" or "status:" and what failed.
 
 Exit status: 0 when done, 1 when the loader failed, 2 for a bad command line,
 3 when another run holds the test device, 130 when interrupted.

@@ -3,8 +3,13 @@
 // Prints what it found and did on stdout, what failed on stderr. Exits 0
 // when done, 1 on failure, 2 for a bad command line, 3 when another process
 // holds the test device, 130 when interrupted.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -20,6 +25,10 @@ constexpr int kFailed = 1;
 constexpr int kBadCommandLine = 2;
 // Exit status when another process holds the test device.
 constexpr int kInUse = 3;
+// The demo's executable, whose watch a person plugs the device in for.
+constexpr wchar_t kDemoFileName[] = L"sorvane_demo.exe";
+// How long the Wine runner keeps the Wine server after its last program.
+constexpr int kWineServerSeconds = 10;
 
 // Prints what `command` failed with; returns kFailed.
 int Fail(const char* command, const std::string& error) {
@@ -31,6 +40,24 @@ int Fail(const char* command, const std::string& error) {
 const char* PlugResult(test_device::State before) {
   return before == test_device::State::kPluggedIn ? "was plugged in: replugged"
                                                   : "plugged in";
+}
+
+// Returns whether a demo runs in this system (under Wine, in this prefix),
+// which keeps the Wine server, and with it a plugged-in device, running.
+bool DemoRuns() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  PROCESSENTRY32W process = {};
+  process.dwSize = sizeof(process);
+  bool found = false;
+  for (BOOL more = Process32FirstW(snapshot, &process); more && !found;
+       more = Process32NextW(snapshot, &process)) {
+    found = _wcsicmp(process.szExeFile, kDemoFileName) == 0;
+  }
+  CloseHandle(snapshot);
+  return found;
 }
 
 // Returns the line that says what unplugging did, from the state before.
@@ -96,5 +123,12 @@ int main(int argc, char** argv) {
     return Fail(argv[1], error);
   }
   std::printf("%s\n", plug ? PlugResult(*before) : UnplugResult(*before));
+  if (plug && test_device::RunsUnderWine() && !DemoRuns()) {
+    std::printf(
+        "no demo runs in this Wine prefix: the Wine server ends %d s from "
+        "now, and the device with it, leaving its service and driver file "
+        "installed until unplug or the next plug removes them\n",
+        kWineServerSeconds);
+  }
   return 0;
 }
