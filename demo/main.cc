@@ -18,6 +18,7 @@
 
 #include "test_device_events.h"
 #include "watch_session.h"
+#include "whole_line_buffer.h"
 #endif
 
 namespace {
@@ -65,6 +66,8 @@ int main(int argument_count, char** arguments) {
   using sorvane_demo::Mode;
 #ifdef _WIN32
   test_device::EndLinesAsTheHostDoes();
+  // So that an interrupt's line, which another thread writes, cuts none.
+  sorvane_demo::WriteWholeLines();
 #endif
   std::string error;
   std::optional<sorvane_demo::CommandLine> command_line =

@@ -18,11 +18,20 @@ trap 'exit 130' INT TERM
 readonly interrupt_repeat=0.2
 
 run_interruptibly() {
-  local interrupted=false wine=false ignored=() child status
+  local interrupted=false wine=false ignored=() child status relay='' output
   if [[ "$1" == --wine ]]; then
     wine=true
     ignored=(TERM)
     shift
+  fi
+  # Wine draws a program's output to a terminal as a screen of its own, a
+  # character at a time, which mixes two threads' lines letter by letter and
+  # loses what is not drawn yet when the program ends. A pipe keeps Wine's
+  # drawing out; its end, which only the end of the output ends, writes to
+  # the terminal, and the function returns once all is written.
+  if $wine && [[ -t 1 ]]; then
+    exec {output}> >(trap '' INT TERM; exec cat)
+    relay=$!
   fi
   # In the background, so that a trap runs while it runs. A background
   # command reads /dev/null unless told otherwise, and ignores SIGINT unless
@@ -32,6 +41,12 @@ run_interruptibly() {
     trap - INT
     if ((${#ignored[@]} > 0)); then
       trap '' "${ignored[@]}"
+    fi
+    if [[ -n "$relay" ]]; then
+      if [[ -t 2 ]]; then
+        exec 2>&"$output"
+      fi
+      exec >&"$output" {output}>&-
     fi
     exec "$@"
   ) <&0 &
@@ -53,6 +68,10 @@ run_interruptibly() {
       kill -INT "$child" 2>/dev/null || true
     fi
   done
+  if [[ -n "$relay" ]]; then
+    exec {output}>&-
+    wait "$relay" || true
+  fi
   trap 'exit 130' INT TERM
   if $interrupted; then
     return 130

@@ -228,10 +228,14 @@ BOOL WINAPI UnplugAndEnd(DWORD control) {
             ? "interrupted: the test device is unplugged\n"
             : "interrupted: the test device did not unplug: " + error + "\n";
   }
-  // What the process printed goes out first; the process ends without
-  // running its exit code, which could wait for a lock of a thread that is
-  // ended mid-way.
-  std::fflush(nullptr);
+  // What the process printed goes out first, and on a line of its own the
+  // interrupt's line: the locks of both streams, never released, stop the
+  // other threads between two writes, which are whole lines as the demo and
+  // the loader write them. The process ends without running its exit code,
+  // which could wait for a lock of a thread that is ended mid-way.
+  _lock_file(stdout);
+  _lock_file(stderr);
+  std::fflush(stdout);
   std::fputs(message.c_str(), stderr);
   std::fflush(stderr);
   TerminateProcess(GetCurrentProcess(), kInterruptedExitStatus);
