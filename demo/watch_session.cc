@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interruption.h"
+#include "shell_word.h"
 
 namespace sorvane_demo {
 
@@ -29,9 +30,11 @@ std::string HowToSeeTheWindow() {
          display +
          ", which no screen shows. To see it, run this from a terminal of "
          "your desktop, where DISPLAY is set. To take a picture of it "
-         "meanwhile (xwd is in Debian's x11-apps):\n    XAUTHORITY=" +
-         (authority == nullptr ? "" : authority) + " xwd -display " + display +
-         " -name \"" + WatchWindow::kTitle + "\" -out window.xwd\n";
+         "meanwhile, as a PNG, run this in a second terminal:\n    "
+         "DISPLAY=" +
+         ShellWord(display) +
+         " XAUTHORITY=" + ShellWord(authority == nullptr ? "" : authority) +
+         " scripts/screenshot.sh window.png\n";
 }
 
 }  // namespace

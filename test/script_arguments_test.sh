@@ -55,7 +55,7 @@ if [[ -n "${FAKE_BUILD_FAILS-}" && "$1" == --build ]]; then
 fi
 FAKE
 chmod +x "$scratch/fakes/"*
-for name in apt-get sudo valgrind node npm; do
+for name in apt-get sudo valgrind node npm xwd xwdtopnm pnmtopng; do
   ln -s fake "$scratch/fakes/$name"
 done
 for program in build/linux/bin/sorvane_demo \
@@ -110,6 +110,11 @@ readonly rows=(
   "test device unknown command|test_device.sh remove|2|unknown arguments \"remove\"|nothing|"
   "test device two commands|test_device.sh plug unplug|2|unknown arguments \"plug unplug\"|nothing|"
   "test device status|test_device.sh status|0||run-under-wine .*test_device.exe status\$|"
+  "screenshot help|screenshot.sh --help|0|usage: scripts/screenshot.sh|nothing|"
+  "screenshot without a file|DISPLAY=:7 screenshot.sh|2|FILE is needed|nothing|"
+  "screenshot two files|DISPLAY=:7 screenshot.sh a.png b.png|2|FILE is needed|nothing|"
+  "screenshot without a display|DISPLAY= screenshot.sh window.png|2|DISPLAY is unset|nothing|"
+  "screenshot|DISPLAY=:7 screenshot.sh window.png|0|^wrote window.png\$|xwd -silent -display :7 -name sorvane_demo --watch xwdtopnm -quiet pnmtopng -quiet|"
   "wine runner help|cmake/run-under-wine --help|0|usage: run-under-wine|nothing|"
   "wine runner without a program|cmake/run-under-wine prefix|2|PREFIX and PROGRAM are needed|nothing|"
 )
