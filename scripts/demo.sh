@@ -4,7 +4,8 @@
 # plugin's DLL and a real window, under Wine on the display that DISPLAY
 # names, where --watch shows its window, or on a virtual display when none is
 # set. Installs what is missing first. Ctrl+C, or SIGTERM, unplugs the test
-# device if the demo plugged it in and exits 130.
+# device if the demo plugged it in, or the watch saw it plugged in, and
+# exits 130.
 set -euo pipefail
 # Paths on the command line are taken from the caller's folder.
 readonly caller_folder="$PWD"

@@ -114,7 +114,7 @@ readonly rows=(
   "screenshot without a file|DISPLAY=:7 screenshot.sh|2|FILE is needed|nothing|"
   "screenshot two files|DISPLAY=:7 screenshot.sh a.png b.png|2|FILE is needed|nothing|"
   "screenshot without a display|DISPLAY= screenshot.sh window.png|2|DISPLAY is unset|nothing|"
-  "screenshot|DISPLAY=:7 screenshot.sh window.png|0|^wrote window.png\$|xwd -silent -display :7 -name sorvane_demo --watch xwdtopnm -quiet pnmtopng -quiet|"
+  "screenshot|DISPLAY=:7 screenshot.sh window.png|0|^wrote window.png\$|xwd -silent -display :7 -name sorvane_demo --watch|"
   "wine runner help|cmake/run-under-wine --help|0|usage: run-under-wine|nothing|"
   "wine runner without a program|cmake/run-under-wine prefix|2|PREFIX and PROGRAM are needed|nothing|"
 )

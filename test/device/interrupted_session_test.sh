@@ -110,6 +110,12 @@ for row in "${rows[@]}"; do
     if [[ "$plugger" == "nobody yet" ]]; then
       name="$row_name"
     fi
+    # scripts/demo.sh runs the windows preset's tree, in its prefix.
+    if [[ "$how" == *-script && "$(realpath -m -- "$prefix")" != \
+      "$(realpath -m -- "$repository/build/windows/wine-prefix")" ]]; then
+      echo "skipped $name: the tree is not the windows preset's"
+      continue
+    fi
     problems=()
     start_session "$how"
     if [[ "$plugger" == outside ]]; then
