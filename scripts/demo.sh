@@ -100,8 +100,14 @@ else
   # Without DISPLAY the Wine runner gives the demo the virtual display of the
   # prefix's Wine session, which outlives a Ctrl+C in the terminal and ends
   # with the session.
+  # Only the interactive session reads standard input.
+  input=/dev/null
+  if [[ "$mode" == --interactive ]]; then
+    input=/dev/stdin
+  fi
   run_interruptibly --wine cmake/run-under-wine \
     "$PWD/build/windows/wine-prefix" \
-    build/windows/bin/sorvane_demo.exe "${demo_arguments[@]}" || status=$?
+    build/windows/bin/sorvane_demo.exe "${demo_arguments[@]}" <"$input" ||
+    status=$?
 fi
 exit "$status"

@@ -4,16 +4,21 @@
 # status. SIGINT or SIGTERM reaching the script reaches COMMAND as SIGINT,
 # which under Wine is the console's Ctrl+C: the demo and the test device's
 # loader then unplug the test device and exit. After an interrupt it returns
-# 130, whatever COMMAND returned. With --wine, COMMAND runs a Wine program,
-# which SIGTERM would end at once, unplugging nothing: it runs with SIGTERM
-# ignored, so that a SIGTERM to the process group, as a terminal's closing
-# sends, reaches it only as the script's SIGINT; and as a Wine program
-# ignores SIGINT while it starts, the script sends it again every
+# 130, whatever COMMAND returned. SIGHUP, a terminal's closing, does as
+# SIGTERM does. With --wine, COMMAND runs a Wine program, which SIGTERM or
+# SIGHUP would end at once, unplugging nothing: unless it reads a terminal,
+# it runs in a session of its own, so that only the script's SIGINT reaches
+# it, not a terminal's Ctrl+C nor a signal to the script's process group,
+# nor the programs that Wine starts beside it there, such as the desktop
+# process, which a Ctrl+C would end for every later program of the Wine
+# server; it runs with SIGTERM and SIGHUP ignored either way; and as a Wine
+# program ignores SIGINT while it starts, the script sends it again every
 # interrupt_repeat seconds until the program has ended. And from the moment
-# it is sourced, SIGINT or SIGTERM ends the script with 130 once the step it
-# is in has ended, so that no interrupt is lost before COMMAND starts.
+# it is sourced, SIGINT, SIGTERM or SIGHUP ends the script with 130 once the
+# step it is in has ended, so that no interrupt is lost before COMMAND
+# starts.
 
-trap 'exit 130' INT TERM
+trap 'exit 130' INT TERM HUP
 
 readonly interrupt_repeat=0.2
 
@@ -21,7 +26,7 @@ run_interruptibly() {
   local interrupted=false wine=false ignored=() child status relay='' output
   if [[ "$1" == --wine ]]; then
     wine=true
-    ignored=(TERM)
+    ignored=(TERM HUP)
     shift
   fi
   # Wine draws a program's output to a terminal as a screen of its own, a
@@ -48,10 +53,13 @@ run_interruptibly() {
       fi
       exec >&"$output" {output}>&-
     fi
+    if $wine && [[ ! -t 0 ]]; then
+      exec setsid "$@"
+    fi
     exec "$@"
   ) <&0 &
   child=$!
-  trap 'interrupted=true; kill -INT "$child" 2>/dev/null || true' INT TERM
+  trap 'interrupted=true; kill -INT "$child" 2>/dev/null || true' INT TERM HUP
   # A trap ends `wait` early, so it waits again until COMMAND has ended.
   while :; do
     status=0
@@ -72,7 +80,7 @@ run_interruptibly() {
     exec {output}>&-
     wait "$relay" || true
   fi
-  trap 'exit 130' INT TERM
+  trap 'exit 130' INT TERM HUP
   if $interrupted; then
     return 130
   fi

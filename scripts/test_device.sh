@@ -58,5 +58,5 @@ install_missing_packages cmake ninja-build googletest \
 build_quietly windows test_device
 status=0
 run_interruptibly --wine cmake/run-under-wine "$PWD/build/windows/wine-prefix" \
-  build/windows/bin/test_device.exe "$1" || status=$?
+  build/windows/bin/test_device.exe "$1" </dev/null || status=$?
 exit "$status"

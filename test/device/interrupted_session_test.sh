@@ -6,8 +6,10 @@
 # is plugged in from outside as from a second terminal; the program alone, a
 # script that runs it as the scripts do, or scripts/demo.sh itself in a
 # process group of its own, as a terminal runs it, whose Ctrl+C reaches both
-# the script and the program. Signals in a row go each once the one before
-# has reached the demo. The watch's rows run once per test device.
+# the script and the program. Signals in a row go back to back, or each once
+# the log shows that the one before has reached the demo. One row signals as
+# the demo's Wine program starts, before anything is plugged in: the run
+# ends there, with 130. The watch's rows run once per test device.
 #   interrupted_session_test.sh REPOSITORY RUNNER PREFIX DEMO TEST_DEVICE
 set -uo pipefail
 # Each background session in a process group of its own, in which SIGINT is
@@ -37,6 +39,10 @@ start_session() {
       bash -c 'source "$1/scripts/interruptible.sh"; shift
         run_interruptibly --wine "$@"' bash "$repository" \
         "$runner" "$prefix" "$demo" >"$log" 2>&1 &
+      session=$!
+      ;;
+    watch-program)
+      "$runner" "$prefix" "$demo" --watch >"$log" 2>&1 &
       session=$!
       ;;
     demo-script)
@@ -74,12 +80,12 @@ driver_appears() {
   [[ -f "$drivers/$1" ]]
 }
 
-# Polls for up to 30 s until the session's process group runs the demo's
-# Wine program, or has ended. Returns whether it runs it.
+# Polls for up to 30 s until the session's script runs the demo's Wine
+# program, or has ended. Returns whether it runs it.
 wine_program_starts() {
   local tries
   for ((tries = 0; tries < 3000; ++tries)); do
-    pgrep -g "${session#-}" -f "${demo##*/}" >/dev/null && return 0
+    pgrep -P "${session#-}" -f "${demo##*/}" >/dev/null && return 0
     kill -0 "${session#-}" 2>/dev/null || break
     sleep 0.01
   done
@@ -93,6 +99,9 @@ readonly rows=(
   "SIGINT to the process group of scripts/demo.sh --wine as Wine starts|demo-script|nobody yet|INT|"
   "SIGINT to the scripted session|program|session|INT|"
   "SIGTERM to a script that runs the scripted session|script|session|TERM|"
+  "two SIGINTs to the process group of scripts/demo.sh --wine|demo-script|session|INT INT|"
+  "SIGTERM to the process group of scripts/demo.sh --wine|demo-script|session|TERM|"
+  "SIGINT to the watch|watch-program|outside|INT|"
   "two SIGINTs to the process group of scripts/demo.sh --wine --watch|watch-script|outside|INT INT|cancel\(\) on sorvane/device_changes"
   "SIGTERM to the process group of scripts/demo.sh --wine --watch|watch-script|outside|TERM|"
 )
