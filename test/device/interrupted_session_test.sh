@@ -151,6 +151,14 @@ for row in "${rows[@]}"; do
         kill "-$signal" -- "$session" 2>/dev/null
       done
     fi
+    for ((tries = 0; tries < 3000; ++tries)); do
+      kill -0 "${session#-}" 2>/dev/null || break
+      sleep 0.01
+    done
+    if kill -0 "${session#-}" 2>/dev/null; then
+      problems+=("the session went on for 30 s after the signals")
+      kill -KILL -- "$session"
+    fi
     status=0
     wait "${session#-}" || status=$?
     ((status == 130)) || problems+=("exit status $status, not 130")
