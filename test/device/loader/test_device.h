@@ -22,8 +22,8 @@
 // exit status kInterruptedExitStatus, so that no run leaves it plugged in.
 // A process that ends in its own way when interrupted asks for that with
 // AskToEndOnInterrupt. Either way only the first interrupt acts: those that
-// follow, as a terminal's Ctrl+C and a script's forwarded one do, find the
-// process ending and leave it to end.
+// follow, a second Ctrl+C or a script's repeated SIGINT, find the process
+// ending and leave it to end.
 
 #include <optional>
 #include <string>
