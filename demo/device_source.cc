@@ -1,8 +1,8 @@
 #include "device_source.h"
 
 #ifdef _WIN32
+#include <host_line_ends.h>
 #include <test_device.h>
-#include <windows.h>
 #else
 #include <hid_simulation.h>
 #include <user32_simulation.h>
@@ -20,10 +20,7 @@ namespace sorvane_demo {
 #ifdef _WIN32
 
 DeviceSource SetUpDeviceSource() {
-  // Wine's ntdll exports its version; Windows' does not.
-  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
-                                   "wine_get_version") != nullptr;
-  if (!wine) {
+  if (!test_device::RunsUnderWine()) {
     return DeviceSource::kWindows;
   }
   // Before the window exists, so that it is not told of the removal of the

@@ -14,9 +14,11 @@
 #include "scripted_session.h"
 #ifdef _WIN32
 #include <claim.h>
+#include <host_line_ends.h>
 
 #include "test_device_events.h"
 #include "watch_session.h"
+#include "whole_line_buffer.h"
 #endif
 
 namespace {
@@ -62,6 +64,11 @@ int ClaimTestDevice() {
 
 int main(int argument_count, char** arguments) {
   using sorvane_demo::Mode;
+#ifdef _WIN32
+  test_device::EndLinesAsTheHostDoes();
+  // So that an interrupt's line, which another thread writes, cuts none.
+  sorvane_demo::WriteWholeLines();
+#endif
   std::string error;
   std::optional<sorvane_demo::CommandLine> command_line =
       sorvane_demo::ParseCommandLine(argument_count, arguments, &error);
@@ -81,13 +88,21 @@ int main(int argument_count, char** arguments) {
     return kCannotRun;
   }
 #endif
-  sorvane_demo::EndOnInterrupt();
 #ifdef _WIN32
+  // The watch ends as the window's closing ends it, unplugging what a person
+  // plugged in meanwhile.
+  if (command_line->mode == Mode::kWatch) {
+    sorvane_demo::QuitMessageLoopOnInterrupt();
+  } else {
+    sorvane_demo::EndOnInterrupt();
+  }
   if (command_line->mode == Mode::kScripted) {
     if (const int status = ClaimTestDevice(); status != 0) {
       return status;
     }
   }
+#else
+  sorvane_demo::EndOnInterrupt();
 #endif
 
   const sorvane_demo::DeviceSource device_source =
@@ -115,13 +130,14 @@ int main(int argument_count, char** arguments) {
   }
 #ifdef _WIN32
   if (command_line->mode == Mode::kWatch) {
-    const bool interrupted =
-        sorvane_demo::WatchSession(host, device_source).Run();
+    sorvane_demo::WatchSession(host, device_source).Run();
     host.DestroyRegistrar();
     if (device_source == sorvane_demo::DeviceSource::kWineTestDevice) {
       sorvane_demo::UnplugAfterWatching(std::cout);
     }
-    return interrupted ? sorvane_demo::kInterruptedExitStatus : 0;
+    // Also for an interrupt after the window's closing.
+    return sorvane_demo::InterruptCame() ? sorvane_demo::kInterruptedExitStatus
+                                         : 0;
   }
 #endif
   return sorvane_demo::RunScriptedSession(host, device_source)

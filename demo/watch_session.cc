@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <string>
+
+#include "interruption.h"
+#include "shell_word.h"
 
 namespace sorvane_demo {
 
@@ -13,24 +15,6 @@ namespace {
 // Set by the Wine runner to the name of the virtual display it gives a
 // program started without DISPLAY.
 constexpr char kVirtualDisplayVariable[] = "RUN_UNDER_WINE_VIRTUAL_DISPLAY";
-
-// The thread that runs the message loop. A console control handler gets no
-// context of its own, so it finds the thread here.
-DWORD message_loop_thread_id = 0;
-// Whether a console control event ended the message loop.
-std::atomic<bool> interrupted{false};
-
-// Ends the message loop on Ctrl+C, Ctrl+Break or the console's closing; runs
-// on a thread of its own.
-BOOL WINAPI QuitOnConsoleControl(DWORD control) {
-  if (control == CTRL_C_EVENT || control == CTRL_BREAK_EVENT ||
-      control == CTRL_CLOSE_EVENT) {
-    interrupted = true;
-    PostThreadMessageW(message_loop_thread_id, WM_QUIT, 0, 0);
-    return TRUE;
-  }
-  return FALSE;
-}
 
 // Returns how to see the window when it is on the Wine runner's virtual
 // display, or an empty string when it is on the caller's display.
@@ -46,9 +30,11 @@ std::string HowToSeeTheWindow() {
          display +
          ", which no screen shows. To see it, run this from a terminal of "
          "your desktop, where DISPLAY is set. To take a picture of it "
-         "meanwhile (xwd is in Debian's x11-apps):\n    XAUTHORITY=" +
-         (authority == nullptr ? "" : authority) + " xwd -display " + display +
-         " -name \"" + WatchWindow::kTitle + "\" -out window.xwd\n";
+         "meanwhile, as a PNG, run this in a second terminal:\n    "
+         "DISPLAY=" +
+         ShellWord(display) +
+         " XAUTHORITY=" + ShellWord(authority == nullptr ? "" : authority) +
+         " scripts/screenshot.sh window.png\n";
 }
 
 }  // namespace
@@ -64,9 +50,7 @@ WatchSession::WatchSession(DemoHost& host, DeviceSource device_source)
   application_.Start();
 }
 
-bool WatchSession::Run() {
-  message_loop_thread_id = GetCurrentThreadId();
-  SetConsoleCtrlHandler(&QuitOnConsoleControl, TRUE);
+void WatchSession::Run() {
   std::ostream& out = host_.out();
   out << "Showing the window and watching it. "
       << HowToChangeDevices(device_source_) << "\n"
@@ -75,17 +59,17 @@ bool WatchSession::Run() {
   HWND window = host_.engine().window();
   ShowWindow(window, SW_SHOWNORMAL);
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+  // An interrupt before the loop posted its WM_QUIT to a queue that other
+  // code may have looked at meanwhile.
+  while (!InterruptCame() && GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  SetConsoleCtrlHandler(&QuitOnConsoleControl, FALSE);
   // Hiding a shown window makes Wine wait up to 2 s for a window manager to
   // withdraw it, which a virtual display lacks; a window that is no longer
   // marked visible is destroyed at once, with nothing left to hide.
   SetWindowLongPtrW(window, GWL_STYLE,
                     GetWindowLongPtrW(window, GWL_STYLE) & ~WS_VISIBLE);
-  return interrupted;
 }
 
 }  // namespace sorvane_demo

@@ -24,9 +24,9 @@ class WatchSession {
 
   // Prints how to make devices arrive and go, and how to see the window,
   // shows the window, whose first activation makes the plugin register for
-  // device notifications, and runs the window's message loop until Ctrl+C
-  // or the window is closed. Returns whether Ctrl+C ended it.
-  bool Run();
+  // device notifications, and runs the window's message loop until an
+  // interrupt (QuitMessageLoopOnInterrupt) or the window's closing.
+  void Run();
 
  private:
   // The host whose window is watched.

@@ -4,8 +4,11 @@
 # plugin's DLL and a real window, under Wine on the display that DISPLAY
 # names, where --watch shows its window, or on a virtual display when none is
 # set. Installs what is missing first. Ctrl+C, or SIGTERM, unplugs the test
-# device if the demo plugged it in and exits 130.
+# device if the demo plugged it in, or the watch saw it plugged in, and
+# exits 130.
 set -euo pipefail
+# Paths on the command line are taken from the caller's folder.
+readonly caller_folder="$PWD"
 cd "$(dirname "$0")/.."
 
 usage() {
@@ -22,7 +25,8 @@ of the plugin against the channel contract.
   --watch        Windows only (with --wine): show the window and watch the
                  devices that Windows announces, until Ctrl+C
   --help         print this text, build nothing
-The options may come in any order; all but --wine go to the demo.
+The options may come in any order; all but --wine go to the demo, a
+relative PATH as the path from the current folder.
 
 Exit status: 0 when every reply held, 1 when one differed, 2 for a bad
 command line or a demo that cannot run, 3 when another run holds the test
@@ -38,7 +42,8 @@ refuse() {
 }
 
 preset=linux
-watch=false
+mode=
+plugin=
 demo_arguments=()
 while (($# > 0)); do
   case "$1" in
@@ -47,24 +52,32 @@ while (($# > 0)); do
       usage
       exit 0
       ;;
-    --interactive) demo_arguments+=("$1") ;;
-    --watch)
-      watch=true
-      demo_arguments+=("$1")
+    --interactive | --watch)
+      if [[ -n "$mode" && "$mode" != "$1" ]]; then
+        refuse "--interactive and --watch exclude each other"
+      fi
+      mode="$1"
       ;;
     --plugin)
-      if (($# < 2)) || [[ "$2" == --* ]]; then
+      if (($# < 2)) || [[ -z "$2" || "$2" == --* ]]; then
         refuse "--plugin needs a PATH"
       fi
-      demo_arguments+=("$1" "$2")
+      if [[ -n "$plugin" ]]; then
+        refuse "--plugin is given more than once"
+      fi
+      plugin="$(cd "$caller_folder" && realpath -m -s -- "$2")"
+      demo_arguments+=("$1" "$plugin")
       shift
       ;;
     *) refuse "unknown argument \"$1\"" ;;
   esac
   shift
 done
+if [[ -n "$mode" ]]; then
+  demo_arguments+=("$mode")
+fi
 
-if [[ "$preset" == linux ]] && $watch; then
+if [[ "$preset" == linux && "$mode" == --watch ]]; then
   refuse "--watch needs --wine: off Windows there is no window to watch"
 fi
 
@@ -87,7 +100,14 @@ else
   # Without DISPLAY the Wine runner gives the demo the virtual display of the
   # prefix's Wine session, which outlives a Ctrl+C in the terminal and ends
   # with the session.
-  run_interruptibly cmake/run-under-wine "$PWD/build/windows/wine-prefix" \
-    build/windows/bin/sorvane_demo.exe "${demo_arguments[@]}" || status=$?
+  # Only the interactive session reads standard input.
+  input=/dev/null
+  if [[ "$mode" == --interactive ]]; then
+    input=/dev/stdin
+  fi
+  run_interruptibly --wine cmake/run-under-wine \
+    "$PWD/build/windows/wine-prefix" \
+    build/windows/bin/sorvane_demo.exe "${demo_arguments[@]}" <"$input" ||
+    status=$?
 fi
 exit "$status"

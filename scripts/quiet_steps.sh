@@ -43,8 +43,9 @@ build_quietly() {
   locked_to_tree "$1" configure_and_build_quietly "$@"
 }
 
-# Configures PRESET's tree when it has no cache yet and builds TARGET, or
-# every target, each with its log.
+# Configures PRESET's tree when it has no cache or no build file yet, as an
+# interrupted configuration leaves it, and builds TARGET, or every target,
+# each with its log.
 configure_and_build_quietly() {
   local preset="$1"
   shift
@@ -52,7 +53,8 @@ configure_and_build_quietly() {
   if (($# > 0)); then
     target_arguments=(--target "$@")
   fi
-  if [[ ! -f "build/$preset/CMakeCache.txt" ]]; then
+  if [[ ! -f "build/$preset/CMakeCache.txt" ||
+    ! -f "build/$preset/build.ninja" ]]; then
     run_quietly "configure-$preset" cmake --preset "$preset" || return
   fi
   run_quietly "build-$preset" cmake --build --preset "$preset" \

@@ -55,7 +55,7 @@ if [[ -n "${FAKE_BUILD_FAILS-}" && "$1" == --build ]]; then
 fi
 FAKE
 chmod +x "$scratch/fakes/"*
-for name in apt-get sudo valgrind node npm; do
+for name in apt-get sudo valgrind node npm xwd xwdtopnm pnmtopng; do
   ln -s fake "$scratch/fakes/$name"
 done
 for program in build/linux/bin/sorvane_demo \
@@ -83,7 +83,13 @@ readonly rows=(
   "demo watch natively|demo.sh --watch|2|--watch needs --wine|nothing|"
   "demo watch under wine|demo.sh --watch --wine|0||run-under-wine .*sorvane_demo.exe --watch\$|"
   "demo wine last|demo.sh --interactive --wine|0||--build --preset windows --target sorvane_demo.*run-under-wine .*sorvane_demo.exe --interactive\$|preset linux"
-  "demo wine first|demo.sh --wine --plugin x.dll|0||run-under-wine .*sorvane_demo.exe --plugin x.dll\$|"
+  "demo wine first|demo.sh --wine --plugin x.dll|0||run-under-wine .*sorvane_demo.exe --plugin $scratch/x.dll\$|"
+  "demo plugin from the current folder|demo.sh --plugin ../bin/x.so --interactive|0||sorvane_demo --plugin ${scratch%/*}/bin/x.so --interactive\$|"
+  "demo plugin by its absolute path|demo.sh --plugin /opt/x.so|0||sorvane_demo --plugin /opt/x.so\$|"
+  "demo plugin twice|demo.sh --plugin a.so --plugin b.so|2|--plugin is given more than once|nothing|"
+  "demo interactive and watch|demo.sh --interactive --watch --wine|2|--interactive and --watch exclude each other|nothing|"
+  "demo watch and interactive|demo.sh --wine --watch --interactive|2|usage: scripts/demo.sh \[--wine\]|nothing|"
+  "demo watch twice|demo.sh --wine --watch --watch|0||sorvane_demo.exe --watch\$|"
   "test help|test.sh --help|0|usage: scripts/test.sh|nothing|"
   "test unknown option|test.sh --fast|2|unknown argument \"--fast\"|nothing|"
   "test quick|test.sh --quick|0|^tests: 14 passed, 0 failed\$|ctest --preset windows|linux-asan|fuzz"
@@ -107,6 +113,11 @@ readonly rows=(
   "test device status|test_device.sh status|0||run-under-wine .*test_device.exe status\$|"
   "test device unknown device|test_device.sh plug usb|2|unknown arguments \"plug usb\"|nothing|"
   "HID test device status|test_device.sh status hid|0||run-under-wine .*test_device.exe status hid\$|"
+  "screenshot help|screenshot.sh --help|0|usage: scripts/screenshot.sh|nothing|"
+  "screenshot without a file|DISPLAY=:7 screenshot.sh|2|FILE is needed|nothing|"
+  "screenshot two files|DISPLAY=:7 screenshot.sh a.png b.png|2|FILE is needed|nothing|"
+  "screenshot without a display|DISPLAY= screenshot.sh window.png|2|DISPLAY is unset|nothing|"
+  "screenshot|DISPLAY=:7 screenshot.sh window.png|0|^wrote window.png\$|xwd -silent -display :7 -name sorvane_demo --watch|"
   "wine runner help|cmake/run-under-wine --help|0|usage: run-under-wine|nothing|"
   "wine runner without a program|cmake/run-under-wine prefix|2|PREFIX and PROGRAM are needed|nothing|"
 )

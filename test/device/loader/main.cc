@@ -4,12 +4,18 @@
 // Prints what it found and did on stdout, what failed on stderr. Exits 0
 // when done, 1 on failure, 2 for a bad command line, 3 when another process
 // holds the test device, 130 when interrupted.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
 
 #include "claim.h"
+#include "host_line_ends.h"
 #include "test_device.h"
 
 namespace {
@@ -20,6 +26,10 @@ constexpr int kFailed = 1;
 constexpr int kBadCommandLine = 2;
 // Exit status when another process holds the test device.
 constexpr int kInUse = 3;
+// The demo's executable, whose watch a person plugs the device in for.
+constexpr wchar_t kDemoFileName[] = L"sorvane_demo.exe";
+// How long the Wine runner keeps the Wine server after its last program.
+constexpr int kWineServerSeconds = 10;
 
 // Prints what `command` failed with; returns kFailed.
 int Fail(const char* command, const std::string& error) {
@@ -31,6 +41,34 @@ int Fail(const char* command, const std::string& error) {
 const char* PlugResult(test_device::State before) {
   return before == test_device::State::kPluggedIn ? "was plugged in: replugged"
                                                   : "plugged in";
+}
+
+// Returns whether a demo runs in this system (under Wine, in this prefix),
+// which keeps the Wine server, and with it a plugged-in device, running.
+bool DemoRuns() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  PROCESSENTRY32W process = {};
+  process.dwSize = sizeof(process);
+  bool found = false;
+  for (BOOL more = Process32FirstW(snapshot, &process); more && !found;
+       more = Process32NextW(snapshot, &process)) {
+    found = _wcsicmp(process.szExeFile, kDemoFileName) == 0;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+// Returns what becomes of `device`, plugged in, once the Wine server ends.
+const char* AfterTheWineServer(test_device::Device device) {
+  return device == test_device::Device::kHid
+             ? "but its device node stays and plugs it in again whenever a "
+               "program starts the prefix's Wine server, until unplug hid "
+               "removes it"
+             : "leaving its service and driver file installed until unplug "
+               "or the next plug removes them";
 }
 
 // Returns the line that says what unplugging `device` did, from the state
@@ -55,6 +93,7 @@ const char* UnplugResult(test_device::Device device,
 }  // namespace
 
 int main(int argc, char** argv) {
+  test_device::EndLinesAsTheHostDoes();
   if (argc < 2 || argc > 3 ||
       (std::strcmp(argv[1], "plug") != 0 &&
        std::strcmp(argv[1], "unplug") != 0 &&
@@ -106,5 +145,11 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n",
               plug ? PlugResult(*before) : UnplugResult(device, *before));
+  if (plug && test_device::RunsUnderWine() && !DemoRuns()) {
+    std::printf(
+        "no demo runs in this Wine prefix: the Wine server ends %d s from "
+        "now, and the device with it, %s\n",
+        kWineServerSeconds, AfterTheWineServer(device));
+  }
   return 0;
 }

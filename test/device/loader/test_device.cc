@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -34,6 +35,10 @@ std::mutex changing;
 bool plugged[std::size(kDevices)] = {};
 // Whether Plug or Unplug took the claim, so that Unplug releases it.
 bool claim_taken_for_change = false;
+// What an interrupt calls in place of ending the process, if anything.
+std::atomic<void (*)()> interrupt_asks_to_end{nullptr};
+// Whether an interrupt has called interrupt_asks_to_end.
+std::atomic<bool> asked_to_end{false};
 
 // Returns whether this process may have plugged `device` in.
 bool& Plugged(Device device) { return plugged[static_cast<size_t>(device)]; }
@@ -88,13 +93,21 @@ bool ClaimForChange(std::string* error) {
   return true;
 }
 
-// Called on an interrupt, on a thread of its own: unplugs the devices this
-// process plugged in and ends the process. The lock is never released, so
-// that the process plugs nothing more while it ends.
+// Called on an interrupt, on a thread of its own: asks the process to end
+// when it asked for that, or else unplugs the devices this process plugged in
+// and ends the process. The lock is never released, so that the process plugs
+// nothing more while it ends, and a later interrupt waits on it until the
+// process has ended.
 BOOL WINAPI UnplugAndEnd(DWORD control) {
   if (control != CTRL_C_EVENT && control != CTRL_BREAK_EVENT &&
       control != CTRL_CLOSE_EVENT) {
     return FALSE;
+  }
+  if (void (*ask_to_end)() = interrupt_asks_to_end.load()) {
+    if (!asked_to_end.exchange(true)) {
+      ask_to_end();
+    }
+    return TRUE;
   }
   changing.lock();
   std::string message;
@@ -110,10 +123,14 @@ BOOL WINAPI UnplugAndEnd(DWORD control) {
              ? " is unplugged\n"
              : " did not unplug: " + error + "\n");
   }
-  // What the process printed goes out first; the process ends without
-  // running its exit code, which could wait for a lock of a thread that is
-  // ended mid-way.
-  std::fflush(nullptr);
+  // What the process printed goes out first, and on a line of its own the
+  // interrupt's line: the locks of both streams, never released, stop the
+  // other threads between two writes, which are whole lines as the demo and
+  // the loader write them. The process ends without running its exit code,
+  // which could wait for a lock of a thread that is ended mid-way.
+  _lock_file(stdout);
+  _lock_file(stderr);
+  std::fflush(stdout);
   std::fputs(message.c_str(), stderr);
   std::fflush(stderr);
   TerminateProcess(GetCurrentProcess(), kInterruptedExitStatus);
@@ -223,5 +240,12 @@ void UnplugOnInterrupt() {
   static std::once_flag installed;
   std::call_once(installed, [] { SetConsoleCtrlHandler(&UnplugAndEnd, TRUE); });
 }
+
+void AskToEndOnInterrupt(void (*ask_to_end)()) {
+  interrupt_asks_to_end = ask_to_end;
+  UnplugOnInterrupt();
+}
+
+bool AskedToEnd() { return asked_to_end; }
 
 }  // namespace test_device

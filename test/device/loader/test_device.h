@@ -24,6 +24,10 @@
 // the console's closing; under Wine, SIGINT) waits for a change in progress,
 // unplugs the devices that this process plugged in, and ends the process with
 // exit status kInterruptedExitStatus, so that no run leaves one plugged in.
+// A process that ends in its own way when interrupted asks for that with
+// AskToEndOnInterrupt. Either way only the first interrupt acts: those that
+// follow, a second Ctrl+C or a script's repeated SIGINT, find the process
+// ending and leave it to end.
 
 #include <optional>
 #include <string>
@@ -85,6 +89,15 @@ bool Unplug(std::string* error);
 // Makes an interrupt end the process as described above from now on, not
 // only from the first Plug on.
 void UnplugOnInterrupt();
+
+// Makes an interrupt call `ask_to_end`, once and on a thread of its own, in
+// place of ending the process: the process then unplugs what it answers for
+// and ends. From now until the process ends.
+void AskToEndOnInterrupt(void (*ask_to_end)());
+
+// Returns whether an interrupt has called the function of
+// AskToEndOnInterrupt.
+bool AskedToEnd();
 
 }  // namespace test_device
 
