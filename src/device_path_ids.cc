@@ -125,24 +125,22 @@ std::optional<std::string> DeviceInstanceId(std::string_view path) {
   path.remove_prefix(prefix->size());
   // The enumerator, the device id and the instance, each ended by a '#'.
   constexpr int kInstanceParts = 3;
-  std::string instance_id;
-  // Shorter than the rest of the path: one allocation.
-  instance_id.reserve(path.size());
+  size_t parts_end = 0;
   for (int part = 0; part < kInstanceParts; ++part) {
-    const size_t end = path.find('#');
-    if (end == 0 || end == std::string_view::npos) {
+    const size_t end = path.find('#', parts_end);
+    if (end == parts_end || end == std::string_view::npos) {
       return std::nullopt;
     }
-    if (part > 0) {
-      instance_id += '\\';
-    }
-    for (char c : path.substr(0, end)) {
-      instance_id += AsciiUpper(c);
-    }
-    path.remove_prefix(end + 1);
+    parts_end = end + 1;
   }
-  if (!IsInterfaceClass(path)) {
+  if (!IsInterfaceClass(path.substr(parts_end))) {
     return std::nullopt;
+  }
+  // Copied once and changed in place: the two inner '#' become the
+  // separators.
+  std::string instance_id(path.substr(0, parts_end - 1));
+  for (char& c : instance_id) {
+    c = c == '#' ? '\\' : AsciiUpper(c);
   }
   return instance_id;
 }
