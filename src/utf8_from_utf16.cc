@@ -43,6 +43,10 @@ char* WriteUtf8(char32_t code_point, char* out) {
 // own storage, of 15 bytes in the common standard libraries, if it is ASCII.
 constexpr size_t kShortUnits = 15;
 
+// The bits of four UTF-16 units, read as one 64-bit integer, that are zero
+// when all four are ASCII.
+constexpr uint64_t kNonAsciiBitsOfFour = 0xFF80FF80FF80FF80;
+
 // Writes `text` as UTF-8 at `out`, which has room for three bytes per unit,
 // and returns the end of what it wrote.
 char* EncodeUtf8(std::basic_string_view<WCHAR> text, char* out) {
@@ -50,11 +54,13 @@ char* EncodeUtf8(std::basic_string_view<WCHAR> text, char* out) {
   size_t index = 0;
   while (index < text.size()) {
     // Four at a time while they are ASCII, as names mostly are.
-    uint16_t four[4];
     if (index + 4 <= text.size()) {
-      std::memcpy(four, text.data() + index, sizeof(four));
-      if (((four[0] | four[1] | four[2] | four[3]) & 0xFF80) == 0) {
-        for (const uint16_t unit : four) {
+      uint64_t four;
+      std::memcpy(&four, text.data() + index, sizeof(four));
+      if ((four & kNonAsciiBitsOfFour) == 0) {
+        uint16_t units[4];
+        std::memcpy(units, &four, sizeof(units));
+        for (const uint16_t unit : units) {
           *out++ = static_cast<char>(unit);
         }
         index += 4;
