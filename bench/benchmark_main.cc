@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "figures.h"
@@ -86,19 +85,20 @@ int main(int argc, char** argv) {
        sorvane_bench::InstructionGoal::kMostExtra, 16, 0},
       {"2. get_devices_count request", "BM_CountRequest",
        "BM_CountRequestBaseline", sorvane_bench::InstructionGoal::kHighestRatio,
-       1.10, std::nullopt},
+       1.10, 0},
       {"3. device arrival notification", "BM_ArrivalNotification",
        "BM_ArrivalNotificationBaseline",
-       sorvane_bench::InstructionGoal::kHighestRatio, 1.10, std::nullopt},
+       sorvane_bench::InstructionGoal::kHighestRatio, 1.10, 0},
       {"4. interface arrival with a listener", "BM_ListenedInterfaceArrival",
        "BM_ListenedInterfaceArrivalBaseline",
-       sorvane_bench::InstructionGoal::kHighestRatio, 1.30, std::nullopt},
+       sorvane_bench::InstructionGoal::kHighestRatio, 1.30, 0},
       {"5. get_devices request, three devices", "BM_DeviceListRequest",
        "BM_DeviceListRequestBaseline",
-       sorvane_bench::InstructionGoal::kHighestRatio, 1.30, 41},
+       // The list of handles and the name buffer.
+       sorvane_bench::InstructionGoal::kHighestRatio, 1.30, 2},
       {"6. list event, three devices and one new one", "BM_ListEvent",
        "BM_ListEventBaseline", sorvane_bench::InstructionGoal::kHighestRatio,
-       1.00, std::nullopt},
+       1.00, 0},
   });
   if (counting) {
     std::printf(

@@ -111,7 +111,7 @@ bool FigureReporter::PrintFigure(const Figure& figure) const {
   const double instructions = operation->instructions_per_operation;
   const double baseline_instructions = baseline->instructions_per_operation;
   const double most_allocations =
-      figure.most_allocations.value_or(baseline_allocations);
+      baseline_allocations + figure.extra_allocations;
   bool met = allocations <= most_allocations;
   if (figure.instruction_goal == InstructionGoal::kMostExtra) {
     const double extra = instructions - baseline_instructions;

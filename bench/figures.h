@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,8 +87,9 @@ struct Figure {
   InstructionGoal instruction_goal;
   // The limit of the instruction goal.
   double instruction_limit;
-  // The most allocations per operation, or none for at most the baseline's.
-  std::optional<double> most_allocations;
+  // The allocations per operation allowed beyond the baseline's: what the
+  // plugin itself must hold.
+  double extra_allocations;
 };
 
 // Timing, prints the usual table, without colors so that logs read plainly,

@@ -65,34 +65,21 @@ bool ChangesTheDeviceList(WPARAM event) {
 
 }  // namespace
 
-std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
-                                                       UINT message,
-                                                       WPARAM wparam,
-                                                       LPARAM lparam) {
-  // Empty on every path, so that the message goes on to later handlers.
-  std::optional<LRESULT> result;
-  switch (message) {
-    case WM_ACTIVATE:
-      if (!device_notifications_registered) {
-        // Set first, so that an activation during the call registers nothing
-        // more; a failed registration is not retried.
-        device_notifications_registered = true;
-        RegisterForDeviceInterfaceNotifications(window);
-      }
-      break;
-    case WM_DEVICECHANGE: {
-      const ForwardedChange* forwarded = ForwardedChangeOf(wparam);
-      const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
-      // Each call last, so that a dismissed message keeps nothing across it.
-      if (forwarded != nullptr && header != nullptr) {
-        SendDeviceChange(window, *forwarded, *header);
-      } else if (input_devices.listening() && ChangesTheDeviceList(wparam)) {
-        input_devices.OnDeviceMessage(window);
-      }
-      break;
-    }
+void SorvanePlugin::OnFirstActivation(HWND window) {
+  // Set first, so that an activation during the call registers nothing more;
+  // a failed registration is not retried.
+  device_notifications_registered = true;
+  RegisterForDeviceInterfaceNotifications(window);
+}
+
+void SorvanePlugin::OnDeviceChange(HWND window, WPARAM event, LPARAM data) {
+  const ForwardedChange* forwarded = ForwardedChangeOf(event);
+  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+  if (forwarded != nullptr && header != nullptr) {
+    SendDeviceChange(window, *forwarded, *header);
+  } else if (input_devices.listening() && ChangesTheDeviceList(event)) {
+    input_devices.OnDeviceMessage(window);
   }
-  return result;
 }
 
 void SorvanePlugin::SendDeviceChange(HWND window,

@@ -1,4 +1,6 @@
+#include <cstddef>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "encodable_values.h"
@@ -10,16 +12,19 @@ namespace sorvane {
 void SorvanePlugin::ReplyWithDeviceList(
     std::unique_ptr<flutter::MethodResult<flutter::EncodableValue>> result) {
   try {
-    RawInputDeviceListing listing = ListRawInputDevices();
-    if (listing.error_code) {
-      ReplyDeviceListUnavailable(*result, *listing.error_code);
+    RawInputDeviceList list;
+    if (const std::optional<DWORD> error_code = list.Read()) {
+      ReplyDeviceListUnavailable(*result, *error_code);
       return;
     }
     flutter::EncodableList devices;
-    devices.reserve(listing.devices.size());
-    for (const ListedDevice& device : listing.devices) {
-      devices.push_back(
-          ValueHolding(DescribeDevice(device, device_properties)));
+    devices.reserve(list.size());
+    ListedDevice device;
+    for (size_t index = 0; index < list.size(); ++index) {
+      if (list.ReadDevice(index, &device)) {
+        devices.push_back(
+            ValueHolding(DescribeDevice(device, device_properties)));
+      }
     }
     result->Success(ValueHolding(std::move(devices)));
   } catch (const std::bad_alloc&) {

@@ -40,6 +40,13 @@ int HexDigitValue(char c) {
   return -1;
 }
 
+// Returns whether `c` is a hex digit, in either case.
+bool IsHexDigit(char c) {
+  const auto lower = static_cast<unsigned char>(c | 0x20);
+  return static_cast<unsigned char>(c - '0') < 10 ||
+         static_cast<unsigned char>(lower - 'a') < 6;
+}
+
 // Returns the position in `path` just past the first `marker`, whose letters
 // match in any case, or npos.
 size_t FindPastMarker(std::string_view path, std::string_view marker) {
@@ -99,7 +106,7 @@ bool IsInterfaceClass(std::string_view text) {
   }
   for (size_t index = 1; index + 1 < kBracedGuidLength; ++index) {
     const bool dash = index == 9 || index == 14 || index == 19 || index == 24;
-    if (dash ? text[index] != '-' : HexDigitValue(text[index]) < 0) {
+    if (dash ? text[index] != '-' : !IsHexDigit(text[index])) {
       return false;
     }
   }
@@ -125,25 +132,26 @@ std::optional<std::string> DeviceInstanceId(std::string_view path) {
   path.remove_prefix(prefix->size());
   // The enumerator, the device id and the instance, each ended by a '#'.
   constexpr int kInstanceParts = 3;
-  std::string instance_id;
-  // Shorter than the rest of the path: one allocation.
-  instance_id.reserve(path.size());
-  for (int part = 0; part < kInstanceParts; ++part) {
-    const size_t end = path.find('#');
-    if (end == 0 || end == std::string_view::npos) {
+  std::array<size_t, kInstanceParts> ends;
+  size_t parts_end = 0;
+  for (size_t& end : ends) {
+    end = path.find('#', parts_end);
+    if (end == parts_end || end == std::string_view::npos) {
       return std::nullopt;
     }
-    if (part > 0) {
-      instance_id += '\\';
-    }
-    for (char c : path.substr(0, end)) {
-      instance_id += AsciiUpper(c);
-    }
-    path.remove_prefix(end + 1);
+    parts_end = end + 1;
   }
-  if (!IsInterfaceClass(path)) {
+  if (!IsInterfaceClass(path.substr(parts_end))) {
     return std::nullopt;
   }
+  // Copied once and changed in place; the two inner '#' become the
+  // separators.
+  std::string instance_id(path.substr(0, ends.back()));
+  for (char& c : instance_id) {
+    c = AsciiUpper(c);
+  }
+  instance_id[ends[0]] = '\\';
+  instance_id[ends[1]] = '\\';
   return instance_id;
 }
 

@@ -110,15 +110,14 @@ bool DevicePropertyReader::Load() {
   return true;
 }
 
-DeviceProperties DevicePropertyReader::Read(
-    const std::basic_string<WCHAR>& name) {
+DeviceProperties DevicePropertyReader::Read(const WCHAR* name) {
   if (!Load()) {
     return {};
   }
   std::optional<std::basic_string<WCHAR>> instance_id = StringIn(ReadProperty(
       DEVPROP_TYPE_STRING, [&](DEVPROPTYPE* type, BYTE* buffer, ULONG* size) {
-        return interface_property_(name.c_str(), &DEVPKEY_Device_InstanceId,
-                                   type, buffer, size, 0);
+        return interface_property_(name, &DEVPKEY_Device_InstanceId, type,
+                                   buffer, size, 0);
       }));
   DEVINST node = 0;
   if (!instance_id || locate_(&node, instance_id->data(),

@@ -32,9 +32,10 @@ class DevicePropertyReader {
   DevicePropertyReader& operator=(const DevicePropertyReader&) = delete;
 
   // Returns the properties of the device node of the device interface
-  // `name`; each is nothing where a function is missing, a call fails or
-  // the value is of another type. Throws std::bad_alloc when out of memory.
-  DeviceProperties Read(const std::basic_string<WCHAR>& name);
+  // `name`, which ends with a NUL; each is nothing where a function is missing,
+  // a call fails or the value is of another type. Throws std::bad_alloc when
+  // out of memory.
+  DeviceProperties Read(const WCHAR* name);
 
  private:
   // CM_Get_Device_Interface_PropertyW.

@@ -60,12 +60,11 @@ std::optional<std::string> ReadString(HANDLE device, StringCall call) {
 
 }  // namespace
 
-DeviceStrings ReadDeviceStrings(const std::basic_string<WCHAR>& name) {
+DeviceStrings ReadDeviceStrings(const WCHAR* name) {
   // No access rights: the strings need none, and a keyboard or a mouse,
   // which Windows holds open, grants no more.
-  const HANDLE opened =
-      CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, 0, nullptr);
+  const HANDLE opened = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     return {};
   }

@@ -16,11 +16,11 @@ struct DeviceStrings {
   std::optional<std::string> serial_number;
 };
 
-// Returns the HID strings of the device at the interface path `name`, read
-// through a handle opened with no access rights and full sharing, which is
-// closed on every path. Returns none when the device cannot be opened.
-// Throws std::bad_alloc when out of memory.
-DeviceStrings ReadDeviceStrings(const std::basic_string<WCHAR>& name);
+// Returns the HID strings of the device at the interface path `name`, which
+// ends with a NUL, read through a handle opened with no access rights and
+// full sharing, which is closed on every path. Returns none when the device
+// cannot be opened. Throws std::bad_alloc when out of memory.
+DeviceStrings ReadDeviceStrings(const WCHAR* name);
 
 }  // namespace sorvane
 

@@ -29,39 +29,9 @@ constexpr int kListAttempts = 3;
 // and Bluetooth devices take, so that a second call is rare.
 constexpr size_t kFirstNameCapacity = 256;
 
-// Reads the device list into `list`. Returns Windows' error code when it
-// cannot.
-std::optional<DWORD> ReadDeviceList(std::vector<RAWINPUTDEVICELIST>* list) {
-  for (int attempt = 0; attempt < kListAttempts; ++attempt) {
-    UINT count = 0;
-    if (GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST)) ==
-        kFailure) {
-      return GetLastError();
-    }
-    // A null list would ask for the count again.
-    if (count == 0) {
-      list->clear();
-      return std::nullopt;
-    }
-    list->resize(count);
-    const UINT listed =
-        GetRawInputDeviceList(list->data(), &count, sizeof(RAWINPUTDEVICELIST));
-    if (listed != kFailure) {
-      list->resize(std::min<size_t>(listed, list->size()));
-      return std::nullopt;
-    }
-    const DWORD error_code = GetLastError();
-    // Anything but a device plugged in since the count is final.
-    if (error_code != ERROR_INSUFFICIENT_BUFFER) {
-      return error_code;
-    }
-  }
-  return static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER);
-}
-
 // Returns the name of `device`, read into `buffer`, which keeps its size from
-// one device to the next, up to its NUL. Returns nothing when the device is
-// gone.
+// one device to the next, up to its NUL, which follows it in the buffer.
+// Returns nothing when the device is gone.
 std::optional<std::basic_string_view<WCHAR>> ReadDeviceName(
     HANDLE device, std::vector<WCHAR>* buffer) {
   UINT capacity = static_cast<UINT>(buffer->size());
@@ -80,9 +50,18 @@ std::optional<std::basic_string_view<WCHAR>> ReadDeviceName(
       return std::nullopt;
     }
   }
-  const std::basic_string_view<WCHAR> name(
-      buffer->data(), std::min<size_t>(copied, buffer->size()));
-  return name.substr(0, name.find(WCHAR{0}));
+  const WCHAR* const units = buffer->data();
+  const auto length = static_cast<size_t>(
+      std::find(units, units + std::min<size_t>(copied, buffer->size()),
+                WCHAR{0}) -
+      units);
+  // A name that fills the buffer without its NUL gets one after it.
+  if (length == buffer->size()) {
+    buffer->push_back(WCHAR{0});
+  } else {
+    (*buffer)[length] = WCHAR{0};
+  }
+  return std::basic_string_view<WCHAR>(buffer->data(), length);
 }
 
 // Returns the value of kTypeKey for a device of `type`, or null for a type
@@ -102,42 +81,57 @@ const char* DeviceTypeName(DWORD type) {
 
 }  // namespace
 
-RawInputDeviceListing ListRawInputDevices() {
-  RawInputDeviceListing listing;
-  std::vector<RAWINPUTDEVICELIST> list;
-  listing.error_code = ReadDeviceList(&list);
-  if (listing.error_code) {
-    return listing;
-  }
-  // Room for every device at once: a growing list copies its maps, since
-  // moving a value may throw.
-  listing.devices.reserve(list.size());
-  std::vector<WCHAR> name_buffer(kFirstNameCapacity);
-  for (const RAWINPUTDEVICELIST& entry : list) {
-    const std::optional<std::basic_string_view<WCHAR>> name =
-        ReadDeviceName(entry.hDevice, &name_buffer);
-    if (!name) {
-      continue;
+std::optional<DWORD> RawInputDeviceList::Read() {
+  for (int attempt = 0; attempt < kListAttempts; ++attempt) {
+    UINT count = 0;
+    if (GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST)) ==
+        kFailure) {
+      return GetLastError();
     }
-    ListedDevice device;
-    device.handle = entry.hDevice;
-    std::memset(&device.info, 0, sizeof(device.info));
-    device.info.cbSize = sizeof(device.info);
-    UINT info_size = sizeof(device.info);
-    if (GetRawInputDeviceInfoW(entry.hDevice, RIDI_DEVICEINFO, &device.info,
-                               &info_size) == kFailure ||
-        DeviceTypeName(device.info.dwType) == nullptr) {
-      continue;
+    // A null list would ask for the count again.
+    if (count == 0) {
+      entries_.clear();
+      return std::nullopt;
     }
-    device.name.assign(name->data(), name->size());
-    listing.devices.push_back(std::move(device));
+    entries_.resize(count);
+    const UINT listed = GetRawInputDeviceList(entries_.data(), &count,
+                                              sizeof(RAWINPUTDEVICELIST));
+    if (listed != kFailure) {
+      entries_.resize(std::min<size_t>(listed, entries_.size()));
+      return std::nullopt;
+    }
+    const DWORD error_code = GetLastError();
+    // Anything but a device plugged in since the count is final.
+    if (error_code != ERROR_INSUFFICIENT_BUFFER) {
+      return error_code;
+    }
   }
-  return listing;
+  return static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER);
+}
+
+bool RawInputDeviceList::ReadDevice(size_t index, ListedDevice* device) {
+  if (name_buffer_.empty()) {
+    name_buffer_.resize(kFirstNameCapacity);
+  }
+  const HANDLE handle = entries_[index].hDevice;
+  const std::optional<std::basic_string_view<WCHAR>> name =
+      ReadDeviceName(handle, &name_buffer_);
+  if (!name) {
+    return false;
+  }
+  device->handle = handle;
+  device->name = *name;
+  std::memset(&device->info, 0, sizeof(device->info));
+  device->info.cbSize = sizeof(device->info);
+  UINT info_size = sizeof(device->info);
+  return GetRawInputDeviceInfoW(handle, RIDI_DEVICEINFO, &device->info,
+                                &info_size) != kFailure &&
+         DeviceTypeName(device->info.dwType) != nullptr;
 }
 
 flutter::EncodableMap DescribeDevice(const ListedDevice& device,
                                      DevicePropertyReader& properties) {
-  std::string name = Utf8FromUtf16({device.name.data(), device.name.size()});
+  std::string name = Utf8FromUtf16(device.name);
   const RID_DEVICE_INFO& info = device.info;
   // A HID device's info carries its ids; a keyboard's or a mouse's do not.
   DevicePathIds ids;
@@ -151,8 +145,8 @@ flutter::EncodableMap DescribeDevice(const ListedDevice& device,
   } else {
     ids = ParseDevicePathIds(name);
   }
-  DeviceStrings strings = ReadDeviceStrings(device.name);
-  DeviceProperties read = properties.Read(device.name);
+  DeviceStrings strings = ReadDeviceStrings(device.name.data());
+  DeviceProperties read = properties.Read(device.name.data());
   flutter::EncodableMap map;
   map.emplace(flutter::EncodableValue(kTypeKey),
               flutter::EncodableValue(DeviceTypeName(info.dwType)));

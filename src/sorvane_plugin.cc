@@ -4,6 +4,7 @@
 #include <flutter/event_stream_handler_functions.h>
 #include <flutter/standard_method_codec.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -118,6 +119,26 @@ void SorvanePlugin::HandleMethodCall(
   } else {
     result->NotImplemented();
   }
+}
+
+std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
+                                                       UINT message,
+                                                       WPARAM wparam,
+                                                       LPARAM lparam) {
+  // Each case only calls, so that a dismissed message keeps nothing in a
+  // register across a call and makes none.
+  switch (message) {
+    case WM_ACTIVATE:
+      if (!device_notifications_registered) {
+        OnFirstActivation(window);
+      }
+      break;
+    case WM_DEVICECHANGE:
+      OnDeviceChange(window, wparam, lparam);
+      break;
+  }
+  // Empty, so that the message goes on to later handlers.
+  return std::nullopt;
 }
 
 // static

@@ -77,11 +77,19 @@ class SorvanePlugin : public flutter::Plugin {
   std::optional<LRESULT> HandleWindowProc(HWND window, UINT message,
                                           WPARAM wparam, LPARAM lparam);
 
+  // Called on the first WM_ACTIVATE of `window`: registers it for device
+  // notifications, once.
+  void OnFirstActivation(HWND window);
+
+  // Called for each WM_DEVICECHANGE of `window` with its `event` and `data`:
+  // forwards an arrival or a removal, and hands the watched list a message
+  // that may change the device list while the Dart side listens.
+  void OnDeviceChange(HWND window, WPARAM event, LPARAM data);
+
   // Invokes the method of `forwarded` on the Dart side with the device type
   // of the broadcast at `header`, asking no reply; then, while the Dart side
   // listens, sends the broadcast's event and has the watched list look at
-  // the devices of `window`. Here rather than in HandleWindowProc, so that no
-  // message that is dismissed pays for it.
+  // the devices of `window`.
   void SendDeviceChange(HWND window, const ForwardedChange& forwarded,
                         const DEV_BROADCAST_HDR& header);
 

@@ -1,7 +1,10 @@
 #include "watched_device_list.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "channel_names.h"
@@ -60,11 +63,10 @@ void WatchedDeviceList::StopTimer() {
 
 void WatchedDeviceList::Look() {
   try {
-    RawInputDeviceListing listing = ListRawInputDevices();
-    if (listing.error_code) {
-      sink_->Error(
-          kDeviceListUnavailableError, kDeviceListUnavailableMessage,
-          flutter::EncodableValue(static_cast<int32_t>(*listing.error_code)));
+    RawInputDeviceList list;
+    if (const std::optional<DWORD> error_code = list.Read()) {
+      sink_->Error(kDeviceListUnavailableError, kDeviceListUnavailableMessage,
+                   flutter::EncodableValue(static_cast<int32_t>(*error_code)));
       return;
     }
     // A device of the last list is the same one when both its handle and its
@@ -73,9 +75,13 @@ void WatchedDeviceList::Look() {
     const std::vector<WatchedDevice>& last = last_ ? *last_ : none;
     std::vector<bool> kept(last.size(), false);
     std::vector<WatchedDevice> devices;
-    devices.reserve(listing.devices.size());
+    devices.reserve(list.size());
     flutter::EncodableList added;
-    for (ListedDevice& listed : listing.devices) {
+    ListedDevice listed;
+    for (size_t index = 0; index < list.size(); ++index) {
+      if (!list.ReadDevice(index, &listed)) {
+        continue;
+      }
       size_t match = 0;
       while (match < last.size() &&
              (kept[match] || last[match].handle != listed.handle ||
@@ -84,8 +90,8 @@ void WatchedDeviceList::Look() {
       }
       if (match < last.size()) {
         kept[match] = true;
-        devices.push_back(
-            {listed.handle, std::move(listed.name), last[match].map});
+        devices.push_back({listed.handle, std::basic_string<WCHAR>(listed.name),
+                           last[match].map});
         continue;
       }
       // Read once, and kept with the list, so that a look at an unchanged
@@ -95,8 +101,8 @@ void WatchedDeviceList::Look() {
       if (last_) {
         added.push_back(map);
       }
-      devices.push_back(
-          {listed.handle, std::move(listed.name), std::move(map)});
+      devices.push_back({listed.handle, std::basic_string<WCHAR>(listed.name),
+                         std::move(map)});
     }
     flutter::EncodableList removed;
     for (size_t index = 0; index < last.size(); ++index) {

@@ -367,6 +367,32 @@ TEST_F(DeviceListTest, GivesEachDevicesPropertiesWhereCfgmgr32HasThem) {
       << "released with the plugin";
 }
 
+TEST_F(DeviceListTest, OpensEachDeviceByItsWholeName) {
+  // Longer than the first name buffer, then shorter than the name before it
+  // in the same buffer.
+  const std::u16string long_name =
+      u"\\\\?\\HID#VID_046D&PID_C52B#" + std::u16string(300, u'x');
+  const std::u16string short_name = u"\\\\?\\HID#VID_046D&PID_C52C#y";
+  user32_simulation::SetAttachedRawInputDevices(
+      {MakeRawInputDevice(1, RIM_TYPEMOUSE, long_name),
+       MakeRawInputDevice(2, RIM_TYPEMOUSE, short_name)});
+  hid_simulation::SetHidDevices(
+      {{long_name, {}, u"Long", {}, {}}, {short_name, {}, u"Short", {}, {}}});
+  const EncodableValue null;
+  EXPECT_EQ(
+      SuccessValue(Call(kListRequest)),
+      EncodableValue(EncodableList{
+          EncodableValue(
+              With(DeviceFields("mouse", Ascii(long_name),
+                                EncodableValue(0x046D), EncodableValue(0xC52B)),
+                   Strings(null, EncodableValue("Long"), null))),
+          EncodableValue(
+              With(DeviceFields("mouse", Ascii(short_name),
+                                EncodableValue(0x046D), EncodableValue(0xC52C)),
+                   Strings(null, EncodableValue("Short"), null)))}));
+  EXPECT_EQ(hid_simulation::OpenHandleCount(), 0u);
+}
+
 TEST_F(DeviceListTest, ADeviceGoneBeforeItsInfoIsLeftOut) {
   user32_simulation::SetAttachedRawInputDevices(
       {MakeRawInputDevice(1, RIM_TYPEMOUSE, kWineMouse),

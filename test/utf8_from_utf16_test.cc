@@ -8,6 +8,16 @@
 namespace sorvane {
 namespace {
 
+// Returns `text` `count` times over.
+template <typename Text>
+Text Repeated(const Text& text, int count) {
+  Text repeated;
+  for (int time = 0; time < count; ++time) {
+    repeated += text;
+  }
+  return repeated;
+}
+
 TEST(Utf8FromUtf16Test, EncodesEveryUnitAndReplacesLoneSurrogates) {
   struct Case {
     const char* name;
@@ -41,6 +51,22 @@ TEST(Utf8FromUtf16Test, EncodesEveryUnitAndReplacesLoneSurrogates) {
        {0xD83D, 0xD83D, 0xDE00},
        "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
       {"pair in reverse", {0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"two-byte character among four ASCII units",
+       {'a', 'b', 'c', 0x00E9, 'd', 'e', 'f', 'g', 'h'},
+       "abc\xC3\xA9"
+       "defgh"},
+      {"pair across four units",
+       {'a', 'b', 'c', 0xD83D, 0xDE00, 'd'},
+       "abc\xF0\x9F\x98\x80"
+       "d"},
+      {"fifteen three-byte characters", std::basic_string<WCHAR>(15, 0x20AC),
+       Repeated<std::string>("\xE2\x82\xAC", 15)},
+      {"sixteen three-byte characters", std::basic_string<WCHAR>(16, 0x20AC),
+       Repeated<std::string>("\xE2\x82\xAC", 16)},
+      {"long ASCII, then a pair",
+       Repeated<std::basic_string<WCHAR>>({'H', 'I', 'D', '#'}, 25) +
+           std::basic_string<WCHAR>{0xD83D, 0xDE00},
+       Repeated<std::string>("HID#", 25) + "\xF0\x9F\x98\x80"},
   };
   for (const Case& test_case : cases) {
     SCOPED_TRACE(test_case.name);
