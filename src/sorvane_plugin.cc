@@ -137,8 +137,11 @@ std::optional<LRESULT> SorvanePlugin::HandleWindowProc(HWND window,
       OnDeviceChange(window, wparam, lparam);
       break;
   }
-  // Empty, so that the message goes on to later handlers.
-  return std::nullopt;
+  // Empty, so that the message goes on to later handlers. A local made after
+  // the calls returns in registers; std::nullopt here is stored and read back
+  // at another width, which stalls every dismissed message.
+  std::optional<LRESULT> pass_on;
+  return pass_on;
 }
 
 // static
