@@ -2,7 +2,6 @@
 // event per change of the list, its late look by a timer, and what it reads.
 #include <engine_host.h>
 #include <flutter/encodable_value.h>
-#include <flutter/standard_message_codec.h>
 #include <flutter/standard_method_codec.h>
 #include <gtest/gtest.h>
 #include <hid_simulation.h>
@@ -12,14 +11,13 @@
 #include <dbt.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "encodable_value_printer.h"
 #include "registered_plugin_fixture.h"
+#include "success_value.h"
 
 namespace sorvane {
 namespace {
@@ -32,10 +30,6 @@ using user32_simulation::RawInputDevice;
 
 // How long after the last device message the late look comes.
 constexpr uint64_t kLateLook = 2500;
-
-// Wine's mouse, as Wine 8 lists it.
-const char16_t kWineMouse[] =
-    uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})";
 
 // Returns a HID device `handle` named `name`.
 RawInputDevice Hid(uintptr_t handle, const std::u16string& name) {
@@ -86,18 +80,6 @@ std::vector<std::string> NamesIn(const EncodableValue& list) {
     names.push_back(name != nullptr ? *name : "?");
   }
   return names;
-}
-
-// Returns the value of the success envelope `message`, or a string that says
-// what else it is.
-EncodableValue SuccessValue(const Bytes& message) {
-  if (message.empty() || message[0] != 0x00) {
-    return EncodableValue("not a success envelope");
-  }
-  std::unique_ptr<EncodableValue> value =
-      flutter::StandardMessageCodec::GetInstance().DecodeMessage(
-          message.data() + 1, message.size() - 1);
-  return value ? std::move(*value) : EncodableValue("no value that decodes");
 }
 
 // Returns the list event that the success envelope `message` carries; its
