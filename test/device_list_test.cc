@@ -26,7 +26,9 @@ using user32_simulation::RawInputDevice;
 // "get_devices" without arguments, as the Dart side sends it.
 const Bytes kListRequest = EncodeCall("get_devices", nullptr);
 
-// Wine's keyboard, as Wine 8 lists it.
+// Wine's mouse and keyboard, as Wine 8 lists them.
+const char16_t kWineMouse[] =
+    uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})";
 const char16_t kWineKeyboard[] =
     uR"(\\?\HID#VID_845E&PID_0002#0&0000&0&0#{884b96c3-56ef-11d1-bc8c-00a0c91405dd})";
 

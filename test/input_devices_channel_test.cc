@@ -31,6 +31,10 @@ using user32_simulation::RawInputDevice;
 // How long after the last device message the late look comes.
 constexpr uint64_t kLateLook = 2500;
 
+// Wine's mouse, as Wine 8 lists it.
+const char16_t kWineMouse[] =
+    uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})";
+
 // Returns a HID device `handle` named `name`.
 RawInputDevice Hid(uintptr_t handle, const std::u16string& name) {
   return MakeRawInputDevice(handle, RIM_TYPEHID, name, 0x1209, 0x0001);

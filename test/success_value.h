@@ -27,10 +27,6 @@ inline flutter::EncodableValue SuccessValue(const Bytes& envelope) {
                : flutter::EncodableValue("no value that decodes");
 }
 
-// Wine's mouse, as Wine 8 lists it.
-inline constexpr char16_t kWineMouse[] =
-    uR"(\\?\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd})";
-
 }  // namespace sorvane
 
 #endif  // TEST_SUCCESS_VALUE_H_
