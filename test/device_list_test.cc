@@ -1,19 +1,18 @@
 #include <cfgmgr32_simulation.h>
 #include <flutter/encodable_value.h>
-#include <flutter/standard_message_codec.h>
 #include <gtest/gtest.h>
 #include <hid_simulation.h>
 #include <user32_simulation.h>
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "encodable_value_printer.h"
 #include "registered_plugin_fixture.h"
+#include "success_value.h"
 
 namespace sorvane {
 namespace {
@@ -85,18 +84,6 @@ const EncodableMap kWineMouseInstance = {
 const EncodableMap kWineKeyboardInstance = {
     {EncodableValue("instance_id"),
      EncodableValue(R"(HID\VID_845E&PID_0002\0&0000&0&0)")}};
-
-// Returns the value of the success envelope `reply`, or a string that says
-// what else the reply is.
-EncodableValue SuccessValue(const Bytes& reply) {
-  if (reply.empty() || reply[0] != 0x00) {
-    return EncodableValue("not a success envelope");
-  }
-  std::unique_ptr<EncodableValue> value =
-      flutter::StandardMessageCodec::GetInstance().DecodeMessage(
-          reply.data() + 1, reply.size() - 1);
-  return value ? std::move(*value) : EncodableValue("no value that decodes");
-}
 
 class DeviceListTest : public RegisteredPluginTest {
  protected:

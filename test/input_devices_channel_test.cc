@@ -2,7 +2,6 @@
 // event per change of the list, its late look by a timer, and what it reads.
 #include <engine_host.h>
 #include <flutter/encodable_value.h>
-#include <flutter/standard_message_codec.h>
 #include <flutter/standard_method_codec.h>
 #include <gtest/gtest.h>
 #include <hid_simulation.h>
@@ -12,14 +11,13 @@
 #include <dbt.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "encodable_value_printer.h"
 #include "registered_plugin_fixture.h"
+#include "success_value.h"
 
 namespace sorvane {
 namespace {
@@ -86,18 +84,6 @@ std::vector<std::string> NamesIn(const EncodableValue& list) {
     names.push_back(name != nullptr ? *name : "?");
   }
   return names;
-}
-
-// Returns the value of the success envelope `message`, or a string that says
-// what else it is.
-EncodableValue SuccessValue(const Bytes& message) {
-  if (message.empty() || message[0] != 0x00) {
-    return EncodableValue("not a success envelope");
-  }
-  std::unique_ptr<EncodableValue> value =
-      flutter::StandardMessageCodec::GetInstance().DecodeMessage(
-          message.data() + 1, message.size() - 1);
-  return value ? std::move(*value) : EncodableValue("no value that decodes");
 }
 
 // Returns the list event that the success envelope `message` carries; its

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "encodable_value_printer.h"
+#include "success_value.h"
 #include "unplugged_test_device.h"
 #include "utf8_from_wide.h"
 #include "watched_engine.h"
@@ -44,17 +45,6 @@ const EncodableMap kHidIdentity = {
     {EncodableValue("vendor_id"), EncodableValue(0x1209)},
     {EncodableValue("product_id"), EncodableValue(0x0001)},
 };
-
-// Returns the value of the success envelope `reply`, or null.
-EncodableValue SuccessValue(const std::optional<Bytes>& reply) {
-  if (!reply.has_value() || reply->empty() || (*reply)[0] != 0x00) {
-    return EncodableValue();
-  }
-  std::unique_ptr<EncodableValue> value =
-      flutter::StandardMessageCodec::GetInstance().DecodeMessage(
-          reply->data() + 1, reply->size() - 1);
-  return value ? std::move(*value) : EncodableValue();
-}
 
 // Returns the entries of `map` under the keys of `expected`, for comparing
 // with `expected` whatever else the map holds.
@@ -126,14 +116,15 @@ class OsHidDeviceTest : public testing::Test {
   // Returns the plugin's answer to get_devices_count, or -1 when it is not a
   // count.
   int32_t AskCount() {
-    const EncodableValue count = SuccessValue(engine_.Call(kCountRequest));
+    const EncodableValue count =
+        SuccessValue(engine_.Call(kCountRequest).value_or(Bytes{}));
     const auto* value = std::get_if<int32_t>(&count);
     return value == nullptr ? -1 : *value;
   }
 
   // Returns the plugin's answer to get_devices.
   EncodableValue AskDevices() {
-    return SuccessValue(engine_.Call(kListRequest));
+    return SuccessValue(engine_.Call(kListRequest).value_or(Bytes{}));
   }
 
   // Declared first, so that the device is unplugged before the window exists

@@ -1,17 +1,16 @@
 // Windows itself lists the raw input devices that the plugin describes: under
 // Wine, its virtual mouse and keyboard.
 #include <flutter/encodable_value.h>
-#include <flutter/standard_message_codec.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "encodable_value_printer.h"
 #include "registered_plugin_fixture.h"
+#include "success_value.h"
 #include "utf8_from_wide.h"
 
 namespace sorvane {
@@ -25,17 +24,6 @@ constexpr int32_t kWineVendorId = 0x845E;
 
 // "get_devices" without arguments, as the Dart side sends it.
 const Bytes kListRequest = EncodeCall("get_devices", nullptr);
-
-// Returns the value of the success envelope `reply`, or null.
-flutter::EncodableValue SuccessValue(const Bytes& reply) {
-  if (reply.empty() || reply[0] != 0x00) {
-    return flutter::EncodableValue();
-  }
-  std::unique_ptr<flutter::EncodableValue> value =
-      flutter::StandardMessageCodec::GetInstance().DecodeMessage(
-          reply.data() + 1, reply.size() - 1);
-  return value ? std::move(*value) : flutter::EncodableValue();
-}
 
 // Returns the names of the raw input devices, as Windows gives them to a
 // program that asks it directly, in UTF-8.

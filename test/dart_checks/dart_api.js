@@ -849,19 +849,23 @@ const EXPORTS = new Map([
 // it. Imports with a prefix are their own namespace and left alone.
 function problemsOfImports(file, tree) {
   const imports = tree.rootNode.descendantsOfType('import_specification')
-      .filter((spec) => !spec.children.some((child) => child.type === 'as'))
-      .map((spec) => {
-        const uri = spec.descendantsOfType('string_literal')[0] ?? spec;
+      .filter((directive) =>
+        !directive.children.some((child) => child.type === 'as'))
+      .map((directive) => {
+        const uri =
+            directive.descendantsOfType('string_literal')[0] ?? directive;
         return {
           uri: uri.text.slice(1, -1),
-          combined: spec.namedChildren.some((child) => child.type === 'combinator'),
+          // An import limited by `show` or `hide` provides only some names.
+          filtered: directive.namedChildren.some(
+              (child) => child.type === 'combinator'),
           place: placeOf(file, uri),
         };
       });
   const problems = [];
   imports.forEach(({uri, place}, index) => {
     const provider = imports.find((other, otherIndex) => otherIndex !== index &&
-        !other.combined &&
+        !other.filtered &&
         ((other.uri === uri && otherIndex < index) ||
          EXPORTS.get(other.uri)?.includes(uri)));
     if (provider !== undefined) {
