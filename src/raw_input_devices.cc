@@ -146,7 +146,7 @@ flutter::EncodableMap DescribeDevice(const ListedDevice& device,
     ids = ParseDevicePathIds(name);
   }
   DeviceStrings strings = ReadDeviceStrings(device.name.data());
-  DeviceProperties read = properties.Read(device.name.data());
+  DeviceProperties node_properties = properties.Read(device.name.data());
   flutter::EncodableMap map;
   map.emplace(flutter::EncodableValue(kTypeKey),
               flutter::EncodableValue(DeviceTypeName(info.dwType)));
@@ -167,9 +167,9 @@ flutter::EncodableMap DescribeDevice(const ListedDevice& device,
   map.emplace(flutter::EncodableValue(kSerialNumberKey),
               StringOrNull(std::move(strings.serial_number)));
   map.emplace(flutter::EncodableValue(kDescriptionKey),
-              StringOrNull(std::move(read.description)));
+              StringOrNull(std::move(node_properties.description)));
   map.emplace(flutter::EncodableValue(kContainerIdKey),
-              StringOrNull(std::move(read.container_id)));
+              StringOrNull(std::move(node_properties.container_id)));
   return map;
 }
 
